@@ -1,0 +1,58 @@
+# Windows build: Kavrin.exe, the Win32 layer as a library, and the test programs run under Wine.
+
+set(KAVRIN_WIN_DEFINES UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+set(KAVRIN_WIN_LIBS
+    user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
+    wininet gdiplus msimg32 winmm bcrypt version uxtheme)
+set(KAVRIN_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+target_compile_definitions(kavrin_rules PUBLIC ${KAVRIN_WIN_DEFINES})
+
+add_library(kavrin_win STATIC ${KAVRIN_WIN_SOURCES})
+target_include_directories(kavrin_win PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
+target_compile_definitions(kavrin_win PUBLIC ${KAVRIN_WIN_DEFINES})
+target_link_libraries(kavrin_win PUBLIC kavrin_rules ${KAVRIN_WIN_LIBS})
+kavrin_warnings(kavrin_win)
+
+set(KAVRIN_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/res/Kavrin.rc)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}/src")
+
+add_executable(Kavrin WIN32 src/app/Main.cpp ${KAVRIN_RESOURCE_SCRIPT})
+target_link_libraries(Kavrin PRIVATE kavrin_win)
+target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK})
+kavrin_warnings(Kavrin)
+
+# GoogleTest from Debian's sources, built with this toolchain.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(KAVRIN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+
+# kavrin_win_test(name [RESOURCES] sources...): a console GoogleTest program run by ctest under Wine.
+# With RESOURCES it also carries the launcher's resource script (images, dialogs, manifest).
+function(kavrin_win_test name)
+    cmake_parse_arguments(ARG "RESOURCES" "" "" ${ARGN})
+    set(srcs ${ARG_UNPARSED_ARGUMENTS})
+    if(ARG_RESOURCES)
+        list(APPEND srcs ${KAVRIN_RESOURCE_SCRIPT})
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE kavrin_win gtest gtest_main)
+    target_link_options(${name} PRIVATE ${KAVRIN_STATIC_LINK})
+    kavrin_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KAVRIN_WINEPREFIX=${KAVRIN_WINEPREFIX}")
+endfunction()
+
+# kavrin_win_program(name sources...): a helper program the Wine tests start; its entry is wmain
+# (console) or wWinMain (with WIN32 among the sources' properties, as for any executable).
+function(kavrin_win_program name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE kavrin_win)
+    target_link_options(${name} PRIVATE -municode ${KAVRIN_STATIC_LINK})
+    kavrin_warnings(${name})
+endfunction()
+
+kavrin_add_test_dirs(win)

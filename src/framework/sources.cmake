@@ -1,0 +1,5 @@
+list(APPEND KAVRIN_WIN_SOURCES
+    src/framework/App.cpp
+    src/framework/Dialog.cpp
+    src/framework/Wnd.cpp
+)

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The whole test run: installs what is missing, builds everything and runs every suite (native
+# unit tests, the same under ASan/UBSan, the tools' own tests, the Windows tests and end-to-end
+# scenarios under Wine). Exits non-zero when anything failed.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash tools/install-deps.sh || exit 1
+jobs=$(nproc)
+failed=()
+timings=()
+
+stage() {
+    local name=$1
+    shift
+    local start=$SECONDS
+    echo "===== $name"
+    if "$@"; then
+        timings+=("$name: passed in $((SECONDS - start)) s")
+    else
+        failed+=("$name")
+        timings+=("$name: FAILED after $((SECONDS - start)) s")
+    fi
+}
+
+native_suite() {
+    local preset=$1
+    cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" -j "$jobs" &&
+        ctest --preset "$preset"
+}
+
+windows_suite() {
+    cmake --preset windows >/dev/null && cmake --build --preset windows -j "$jobs" || return 1
+    local build=$root/build/windows
+    # A fresh prefix for every run; scenarios that need a clean machine copy it.
+    local prefix=$build/wineprefix
+    rm -rf "$prefix" "$prefix.lock" "$build/e2e"
+    tools/wine/make-prefix.sh "$prefix" || return 1
+    local display rc
+    display=$(tools/wine/start-xvfb.sh "$build/xvfb.pid") || return 1
+    DISPLAY=$display ctest --preset windows -j 4
+    rc=$?
+    tools/wine/stop-all.sh "$build"
+    kill "$(cat "$build/xvfb.pid")" 2>/dev/null
+    return $rc
+}
+
+total=$SECONDS
+stage "native unit tests" native_suite native
+stage "native unit tests under ASan/UBSan" native_suite native-asan
+stage "Windows tests under Wine" windows_suite
+
+echo
+echo "===== summary"
+printf '%s\n' "${timings[@]}"
+echo "total: $((SECONDS - total)) s"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "all suites passed"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# make-prefix.sh PREFIX [TEMPLATE]: makes a ready Wine prefix at PREFIX once (copied from TEMPLATE
+# when given), keeping a persistent wineserver for it. Safe to call concurrently.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+prefix=$1
+template=${2:-}
+source "$here/env.sh"
+export WINEPREFIX=$prefix
+mkdir -p "$(dirname "$prefix")"
+
+make_prefix() {
+    rm -rf "$prefix"
+    if [ -n "$template" ]; then
+        "$0" "$template"
+        WINEPREFIX=$template wineserver -w || true
+        cp -a "$template" "$prefix"
+        rm -f "$prefix/.kavrin-ready"
+    else
+        wineboot -i >/dev/null 2>&1
+        # Without a window manager a managed window costs seconds to close.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        # The skin's face name, mapped to the installed CJK font so Chinese text is visible.
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+        wineserver -w
+    fi
+    touch "$prefix/.kavrin-ready"
+}
+
+# The lock's descriptor must not reach the wineserver, which outlives this script.
+(
+    flock 9
+    [ -f "$prefix/.kavrin-ready" ] || make_prefix 9>&-
+) 9>"$prefix.lock"
+# One persistent server per prefix for the run; the caller stops it with `wineserver -k`.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
