@@ -4,11 +4,13 @@ function(kavrin_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
 endfunction()
 
-# Adds every tests/<kind>/<sub>/CMakeLists.txt that exists, so each subsystem owns its test targets.
+# Adds every tests/<kind>/<area>/CMakeLists.txt, so each area owns its test targets.
 function(kavrin_add_test_dirs kind)
-    foreach(sub IN LISTS KAVRIN_SUBSYSTEMS ITEMS e2e)
-        if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${kind}/${sub}/CMakeLists.txt)
-            add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${kind}/${sub} ${CMAKE_BINARY_DIR}/tests/${kind}/${sub})
+    file(GLOB areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/${kind}/*)
+    foreach(dir IN LISTS areas)
+        if(EXISTS ${dir}/CMakeLists.txt)
+            get_filename_component(area ${dir} NAME)
+            add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tests/${kind}/${area})
         endif()
     endforeach()
 endfunction()

@@ -29,6 +29,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(KAVRIN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(KAVRIN_WINEPREFIX_CLEAN ${CMAKE_BINARY_DIR}/wineprefix-clean)
 
 # kavrin_win_test(name [RESOURCES] sources...): a console GoogleTest program run by ctest under Wine.
 # With RESOURCES it also carries the launcher's resource script (images, dialogs, manifest).
@@ -56,3 +57,19 @@ function(kavrin_win_program name)
 endfunction()
 
 kavrin_add_test_dirs(win)
+
+# End-to-end scenarios: Python unittest modules under tests/e2e/<area>/ that drive the real
+# Kavrin.exe in fresh copies of the run's prefix, against the stand-in servers.
+file(GLOB e2e_areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/e2e/*)
+foreach(dir IN LISTS e2e_areas)
+    get_filename_component(area ${dir} NAME)
+    file(GLOB e2e_tests ${dir}/test_*.py)
+    if(IS_DIRECTORY ${dir} AND e2e_tests)
+        add_test(NAME e2e_${area}
+                 COMMAND /usr/bin/python3 -m unittest discover -s ${dir} -t ${CMAKE_SOURCE_DIR}/tests/e2e -v
+                 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+        set_tests_properties(e2e_${area} PROPERTIES
+            ENVIRONMENT "KAVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};KAVRIN_WINEPREFIX_CLEAN=${KAVRIN_WINEPREFIX_CLEAN}"
+            TIMEOUT 600)
+    endif()
+endforeach()

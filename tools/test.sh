@@ -34,10 +34,11 @@ native_suite() {
 windows_suite() {
     cmake --preset windows >/dev/null && cmake --build --preset windows -j "$jobs" || return 1
     local build=$root/build/windows
-    # A fresh prefix for every run; scenarios that need a clean machine copy it.
-    local prefix=$build/wineprefix
-    rm -rf "$prefix" "$prefix.lock" "$build/e2e"
-    tools/wine/make-prefix.sh "$prefix" || return 1
+    # Fresh prefixes for every run: a clean template that nothing runs in, the tests' prefix copied
+    # from it, and one more copy per end-to-end scenario that needs a clean machine.
+    local prefix=$build/wineprefix template=$build/wineprefix-clean
+    rm -rf "$prefix" "$prefix.lock" "$template" "$template.lock" "$build/e2e"
+    tools/wine/make-prefix.sh "$prefix" "$template" || return 1
     local display rc
     display=$(tools/wine/start-xvfb.sh "$build/xvfb.pid") || return 1
     DISPLAY=$display ctest --preset windows -j 4

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make-prefix.sh PREFIX [TEMPLATE]: makes a ready Wine prefix at PREFIX once (copied from TEMPLATE
-# when given), keeping a persistent wineserver for it. Safe to call concurrently.
+# when given, which is made first when missing and never run in), and keeps a persistent
+# wineserver for PREFIX. Safe to call concurrently.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$1
@@ -12,8 +13,7 @@ mkdir -p "$(dirname "$prefix")"
 make_prefix() {
     rm -rf "$prefix"
     if [ -n "$template" ]; then
-        "$0" "$template"
-        WINEPREFIX=$template wineserver -w || true
+        KAVRIN_NO_SERVER=1 "$0" "$template"
         cp -a "$template" "$prefix"
         rm -f "$prefix/.kavrin-ready"
     else
@@ -33,4 +33,5 @@ make_prefix() {
     [ -f "$prefix/.kavrin-ready" ] || make_prefix 9>&-
 ) 9>"$prefix.lock"
 # One persistent server per prefix for the run; the caller stops it with `wineserver -k`.
+[ -n "${KAVRIN_NO_SERVER:-}" ] && exit 0
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
