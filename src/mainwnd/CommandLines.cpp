@@ -1,0 +1,48 @@
+#include "mainwnd/CommandLines.h"
+
+#include <cstdint>
+
+namespace {
+
+// The child keeps its third argument in 8 characters, terminator included.
+constexpr std::size_t kCountArgChars = 7;
+
+// A quote inside, or a backslash just before the closing quote, would end the argument early and
+// let the rest of the path become arguments of its own. Neither occurs in a real file path.
+bool CanQuote(std::wstring_view path) noexcept
+{
+    return !path.empty() && path.find(L'"') == std::wstring_view::npos && path.back() != L'\\';
+}
+
+std::wstring Quoted(std::wstring_view path)
+{
+    std::wstring line;
+    line.reserve(path.size() + 2);
+    line += L'"';
+    line += path;
+    line += L'"';
+    return line;
+}
+
+}  // namespace
+
+std::optional<std::wstring> BuildNewGameCommandLine(std::wstring_view exePath, std::int64_t mainWindow,
+                                                    int nTabCount)
+{
+    if (!CanQuote(exePath))
+        return std::nullopt;
+    const std::wstring windowArg = L"/" + std::to_wstring(mainWindow);
+    const std::wstring countArg = L"/" + std::to_wstring(nTabCount);
+    // The child reads the window as a 32-bit long (at most 12 characters here, within its 15): a
+    // wider value would come back as another window.
+    if (mainWindow < INT32_MIN || mainWindow > INT32_MAX || countArg.size() > kCountArgChars)
+        return std::nullopt;
+    return Quoted(exePath) + L" /newgm " + windowArg + L" " + countArg;
+}
+
+std::optional<std::wstring> BuildUpdateCommandLine(std::wstring_view exePath)
+{
+    if (!CanQuote(exePath))
+        return std::nullopt;
+    return Quoted(exePath) + L" /update";
+}

@@ -1,0 +1,7 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/mainwnd/BroadcastTargets.cpp
+    src/mainwnd/CommandLines.cpp
+    src/mainwnd/CopyDataText.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+)
