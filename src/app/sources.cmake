@@ -1,5 +1,13 @@
 list(APPEND KAVRIN_RULES_SOURCES
+    src/app/FixedText.cpp
     src/app/NumberText.cpp
+    src/app/ProfileValues.cpp
+    src/app/ServerSettings.cpp
+    src/app/StoreLayout.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/app/LauncherKey.cpp
+    src/app/Profile.cpp
+    src/app/ServerSettingsStore.cpp
+    src/app/StorePaths.cpp
 )
