@@ -4,10 +4,14 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/app/ProfileValues.cpp
     src/app/ServerSettings.cpp
     src/app/StoreLayout.cpp
+    src/app/UninstallScript.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/app/InstallFolderAcl.cpp
     src/app/LauncherKey.cpp
     src/app/Profile.cpp
     src/app/ServerSettingsStore.cpp
     src/app/StorePaths.cpp
+    src/app/UninstallFiles.cpp
+    src/app/UninstallSelfDelete.cpp
 )

@@ -1,0 +1,38 @@
+// Text of the self-delete script that removes the launcher's executable once its process is gone.
+// Paths are bytes in the system ANSI code page; the script is run by cmd, so every path goes in
+// double quotes with "%" doubled, and a path that no quoting can keep literal is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class SelfDeleteForm {
+    Short,  // the executable, then the script
+    Long,   // also the rest of the executable's folder and the folder itself
+};
+
+// The long form only when the executable is alone in its folder.
+SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept;
+
+// Up to, not including, the last backslash; the whole path when it has none.
+std::string_view ScriptFolderOf(std::string_view exePath) noexcept;
+
+// False for an empty path and for one holding a byte that cmd or del would read as syntax even
+// inside quotes: the double quote, the wildcards * ? < >, "|" and control characters. All of them
+// are invalid in Windows file names anyway.
+bool IsBatchSafePath(std::string_view path) noexcept;
+
+// The path in double quotes with "%" doubled, so that cmd's variable expansion leaves it alone.
+// Only for paths that pass IsBatchSafePath.
+std::string QuoteForBatch(std::string_view path);
+
+// The whole script, each line ending in CR LF; nothing when either path is not batch-safe. An
+// executable directly in a drive's root gets the short form.
+std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
+                                                 std::string_view scriptPath);
+
+// Whether a path's ANSI bytes, as the conversion gave them, name the file for the script: no
+// character may have been replaced, and bytes beyond ASCII are read right only when the script's
+// console reads the ANSI code page. Otherwise the caller tries the short path, or writes nothing.
+bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept;

@@ -1,0 +1,157 @@
+#include "app/UninstallScript.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "text must end with CR LF";
+    return lines;
+}
+
+const char kExe[] = "C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe";
+const char kScript[] = "C:\\users\\bob\\Temp\\Del1A2B.tmp.bat";
+
+}  // namespace
+
+TEST(SelfDeleteScript, ShortFormLineByLine)
+{
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Short, kExe, kScript);
+    ASSERT_TRUE(text);
+    std::vector<std::string> expected = {
+        "cd\\",
+        ":delexe",
+        "ping -n 1 127.0.0.1",
+        "del \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\"",
+        "if exist \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\" goto :delexe",
+        "del \"C:\\users\\bob\\Temp\\Del1A2B.tmp.bat\"",
+    };
+    EXPECT_EQ(Lines(*text), expected);
+}
+
+TEST(SelfDeleteScript, LongFormAlsoEmptiesAndRemovesTheFolder)
+{
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, kExe, kScript);
+    ASSERT_TRUE(text);
+    std::vector<std::string> expected = {
+        "cd\\",
+        ":delexe",
+        "ping -n 1 127.0.0.1",
+        "del \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\"",
+        "if exist \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\" goto :delexe",
+        "del \"C:\\ProgramData\\Morvane\\GameLogin\" /Q /F /A",
+        "rd \"C:\\ProgramData\\Morvane\\GameLogin\"",
+        "del \"C:\\users\\bob\\Temp\\Del1A2B.tmp.bat\"",
+    };
+    EXPECT_EQ(Lines(*text), expected);
+}
+
+TEST(SelfDeleteScript, LongFormOnlyWhenTheExecutableIsAlone)
+{
+    EXPECT_EQ(ChooseSelfDeleteForm(0), SelfDeleteForm::Long);
+    EXPECT_EQ(ChooseSelfDeleteForm(1), SelfDeleteForm::Long);
+    EXPECT_EQ(ChooseSelfDeleteForm(2), SelfDeleteForm::Short);
+    EXPECT_EQ(ChooseSelfDeleteForm(-1), SelfDeleteForm::Long);
+}
+
+TEST(SelfDeleteScript, ExecutableInADriveRootNeverEmptiesTheDrive)
+{
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, "D:\\setup.exe", kScript);
+    ASSERT_TRUE(text);
+    std::vector<std::string> lines = Lines(*text);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5], std::string("del \"") + kScript + "\"");
+}
+
+TEST(SelfDeleteScript, FolderIsThePathUpToItsLastBackslash)
+{
+    EXPECT_EQ(ScriptFolderOf("C:\\a b\\c\\x.exe"), "C:\\a b\\c");
+    EXPECT_EQ(ScriptFolderOf("x.exe"), "x.exe");
+    EXPECT_EQ(ScriptFolderOf("C:\\dir\\"), "C:\\dir");
+}
+
+// Characters a Windows path may hold that mean something to cmd stay literal: inside double
+// quotes & ^ ( ) ! < > | are plain text, and "%" is doubled against variable expansion (the
+// script runs with delayed expansion off, so "!" needs nothing).
+TEST(SelfDeleteScript, HostilePathCharactersStayLiteral)
+{
+    struct Case {
+        const char* path;
+        const char* quoted;
+    } cases[] = {
+        {"C:\\100%\\a.exe", "\"C:\\100%%\\a.exe\""},
+        {"C:\\%TEMP%\\a.exe", "\"C:\\%%TEMP%%\\a.exe\""},
+        {"C:\\%~dp0\\%1.exe", "\"C:\\%%~dp0\\%%1.exe\""},
+        {"C:\\a&del x\\b.exe", "\"C:\\a&del x\\b.exe\""},
+        {"C:\\^(x)\\!y!.exe", "\"C:\\^(x)\\!y!.exe\""},
+        {"C:\\a b\\goto :delexe.exe", "\"C:\\a b\\goto :delexe.exe\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(IsBatchSafePath(c.path)) << c.path;
+        EXPECT_EQ(QuoteForBatch(c.path), c.quoted);
+        auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, c.path, c.path);
+        ASSERT_TRUE(text) << c.path;
+        std::vector<std::string> lines = Lines(*text);
+        ASSERT_EQ(lines.size(), 8u) << c.path;
+        EXPECT_EQ(lines[3], std::string("del ") + c.quoted);
+        EXPECT_EQ(lines[4], std::string("if exist ") + c.quoted + " goto :delexe");
+        EXPECT_EQ(lines[7], std::string("del ") + c.quoted);
+    }
+}
+
+TEST(SelfDeleteScript, RefusesPathsThatQuotingCannotKeepLiteral)
+{
+    const std::string hostile[] = {
+        "",
+        "C:\\a\"&calc&\"\\b.exe",
+        "C:\\a\\*.exe",
+        "C:\\a\\?.exe",
+        "C:\\a<b\\c.exe",
+        "C:\\a>b\\c.exe",
+        "C:\\a|b\\c.exe",
+        "C:\\a\r\ndel C:\\x\\b.exe",
+        "C:\\a\nb.exe",
+        std::string("C:\\a\0b.exe", 10),
+    };
+    for (const std::string& path : hostile) {
+        EXPECT_FALSE(IsBatchSafePath(path)) << testing::PrintToString(path);
+        EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, path, kScript)) << testing::PrintToString(path);
+        EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, kExe, path)) << testing::PrintToString(path);
+    }
+}
+
+TEST(SelfDeleteScript, DoubleByteTextPassesUnchanged)
+{
+    // GBK "登录器", and "漒" (0x9D 0x5C) whose trail byte has the backslash's value.
+    const std::string path = "C:\\\xB5\xC7\xC2\xBC\xC6\xF7\\\x9D\x5C.exe";
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Short, path, kScript);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Lines(*text)[3], "del \"" + path + "\"");
+}
+
+TEST(SelfDeleteScript, PathBytesTheScriptCanRead)
+{
+    struct Case {
+        const char* path;
+        bool lost;
+        bool consoleReadsAnsi;
+        bool readable;
+    } cases[] = {
+        {"C:\\x\\a.exe", false, false, true},
+        {"C:\\x\\a.exe", true, true, false},         // a character became "?" or a best fit
+        {"C:\\\xB5\xC7\\a.exe", false, true, true},  // the console reads the same code page
+        {"C:\\\xB5\xC7\\a.exe", false, false, false},
+        {"C:\\a\"b\\a.exe", false, true, false},
+        {"", false, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsScriptReadablePath(c.path, c.lost, c.consoleReadsAnsi), c.readable)
+            << c.path << " lost=" << c.lost << " ansi=" << c.consoleReadsAnsi;
+}
