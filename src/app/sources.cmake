@@ -11,6 +11,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/LauncherKey.cpp
     src/app/Profile.cpp
     src/app/ServerSettingsStore.cpp
+    src/app/Shortcut.cpp
     src/app/StorePaths.cpp
     src/app/UninstallFiles.cpp
     src/app/UninstallSelfDelete.cpp
