@@ -1,0 +1,77 @@
+// The frame rules of a skinned window: its outline, what each point of it does under the mouse,
+// where its caption buttons stand and which rectangles it takes when maximised and restored.
+#pragma once
+
+#include "ui/SkinSlices.h"
+
+#include <functional>
+#include <vector>
+
+struct SkinRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const noexcept { return right - left; }
+    int Height() const noexcept { return bottom - top; }
+    bool IsEmpty() const noexcept { return right <= left || bottom <= top; }
+    bool operator==(const SkinRect&) const = default;
+};
+
+SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept;
+
+// Window pixels to cut away for a window of W x H whose picture of w x h reports its key-coloured
+// pixels through isKey(x, y). Only the four 9 x 9 corner squares of the picture count; the bottom
+// ones are matched to the window's bottom edge.
+std::vector<SkinPoint> OutlineHoles(int w, int h, int W, int H, const std::function<bool(int, int)>& isKey);
+
+// Hit codes with the values of the Win32 HT* codes they stand for.
+enum SkinHit {
+    SKIN_HIT_DEFAULT = -1000,  // leave it to the system
+    SKIN_HIT_CAPTION = 2,
+    SKIN_HIT_LEFT = 10,
+    SKIN_HIT_RIGHT = 11,
+    SKIN_HIT_TOP = 12,
+    SKIN_HIT_TOPLEFT = 13,
+    SKIN_HIT_TOPRIGHT = 14,
+    SKIN_HIT_BOTTOM = 15,
+    SKIN_HIT_BOTTOMLEFT = 16,
+    SKIN_HIT_BOTTOMRIGHT = 17,
+};
+
+struct SkinHitInput {
+    int x = 0;  // client point
+    int y = 0;
+    int W = 0;  // client size
+    int H = 0;
+    int nBorder = 0;
+    int nCaption = SKIN_WHOLE_CAPTION;
+    bool bMaximized = false;
+    bool bResizable = false;
+};
+
+SkinHit SkinHitTest(const SkinHitInput& in) noexcept;
+
+// The edge code (1 left ... 8 bottom-right) the system's sizing command takes for a border hit,
+// 0 for any other hit.
+int SizeEdgeForHit(int nHit) noexcept;
+
+// Right edges of the caption buttons when they are created, right to left: close, maximise,
+// minimise. A width of 0 stands for a button that has no window.
+struct CaptionButtonEdges {
+    int nClose = 0;
+    int nMax = 0;
+    int nMin = 0;
+};
+CaptionButtonEdges PlaceCaptionButtons(int nLayoutRight, int nBtnRight, int nGap, int nCloseWidth, bool bPlaceMax,
+                                       int nMaxWidth);
+
+// Left edges after a resize, for the existing buttons in the order close, maximise, minimise,
+// packed from the right margin without gaps.
+std::vector<int> RepackCaptionButtons(int nClientWidth, int nBtnRight, const std::vector<int>& widths);
+
+// The imitated maximise: the work area, centred down to the size limits when it is larger.
+SkinRect MaximizedRect(const SkinRect& work, int nMaxWidth, int nMaxHeight) noexcept;
+
+// The work area inset by an eighth of its size; left and top measured from the screen origin.
+SkinRect InitialRestoreRect(const SkinRect& work) noexcept;

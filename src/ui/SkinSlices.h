@@ -1,0 +1,45 @@
+// How a skinned window's background is assembled from its picture, and where the caption's icon
+// and title go. Coordinates are window pixels; all divisions truncate toward zero.
+#pragma once
+
+#include <vector>
+
+struct SkinBox {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const SkinBox&) const = default;
+};
+
+struct SkinPiece {
+    SkinBox dst;
+    SkinBox src;
+    bool bStretch = false;  // scaled transfer; otherwise a 1:1 copy
+    bool operator==(const SkinPiece&) const = default;
+};
+
+enum SkinBackMode {
+    SKIN_BACK_FIXED = 0,      // picture at natural size, right and bottom frame stretched
+    SKIN_BACK_STRETCHED = 1,  // nine slices around the caption band
+};
+
+// A caption height of -1 makes the whole window caption.
+constexpr int SKIN_WHOLE_CAPTION = -1;
+
+// The pieces of the background in painting order, for a window of W x H and a picture of w x h,
+// frame size nBorder and caption height nCaption. Pieces with no area on either side are left
+// out (a window briefly smaller than its frame).
+std::vector<SkinPiece> BackgroundPieces(int nBackMode, int nBorder, int nCaption, int W, int H, int w, int h);
+
+// Top of the 16 x 16 caption icon; its left is the border.
+int CaptionIconTop(int nCaption) noexcept;
+
+struct SkinPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const SkinPoint&) const = default;
+};
+
+// Where the title text starts, for a title font of nFontHeight (LOGFONT height, either sign).
+SkinPoint TitleOrigin(int nBorder, int nCaption, int nFontHeight, bool bHasIcon) noexcept;
