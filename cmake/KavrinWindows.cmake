@@ -21,6 +21,7 @@ add_executable(Kavrin WIN32 src/app/Main.cpp ${KAVRIN_RESOURCE_SCRIPT})
 target_link_libraries(Kavrin PRIVATE kavrin_win)
 target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK})
 kavrin_warnings(Kavrin)
+include(src/app/DelayLoad.cmake)
 
 # GoogleTest from Debian's sources, built with this toolchain.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

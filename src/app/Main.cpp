@@ -1,9 +1,14 @@
-#include "framework/App.h"
+#include "app/DllHardening.h"
+#include "app/QuillonApp.h"
 
 #include <windows.h>
 
+namespace {
+CQuillonApp g_App;
+}
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    CWinApp* pApp = CWinApp::Instance();
-    return pApp ? pApp->RunApplication() : 1;
+    RestrictDllSearch();
+    return g_App.RunApplication();
 }

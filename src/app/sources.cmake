@@ -1,5 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
     src/app/FixedText.cpp
+    src/app/LaunchMode.cpp
     src/app/NumberText.cpp
     src/app/ProfileValues.cpp
     src/app/ServerSettings.cpp
@@ -7,11 +8,15 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/app/UninstallScript.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/app/DllHardening.cpp
     src/app/InstallFolderAcl.cpp
     src/app/LauncherKey.cpp
     src/app/Profile.cpp
+    src/app/QuillonApp.cpp
+    src/app/ResolveLaunchMode.cpp
     src/app/ServerSettingsStore.cpp
     src/app/Shortcut.cpp
+    src/app/StartProgram.cpp
     src/app/StorePaths.cpp
     src/app/UninstallFiles.cpp
     src/app/UninstallSelfDelete.cpp

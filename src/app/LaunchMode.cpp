@@ -1,0 +1,79 @@
+#include "app/LaunchMode.h"
+
+#include "app/NumberText.h"
+
+#include <string>
+
+namespace {
+
+wchar_t UpperAscii(wchar_t c) noexcept
+{
+    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::wstring Upper(std::wstring_view text)
+{
+    std::wstring upper(text);
+    for (wchar_t& c : upper)
+        c = UpperAscii(c);
+    return upper;
+}
+
+struct Switch {
+    const wchar_t* pszText;
+    LaunchMode mode;
+};
+
+// Compared in this order; the first match decides.
+constexpr Switch kSwitches[] = {
+    {L"/RizuD", LaunchMode::SiblingSite}, {L"/KavrinD", LaunchMode::Shortcut},
+    {L"/uninst", LaunchMode::Uninstall},  {L"/update", LaunchMode::Update},
+    {L"/newgm", LaunchMode::NewGameWindow}, {L"/gmhall", LaunchMode::HallGameWindow},
+};
+
+}  // namespace
+
+long ReadSwitchNumber(std::wstring_view arg, size_t bufferChars) noexcept
+{
+    if (bufferChars == 0)
+        return 0;
+    if (arg.size() > bufferChars - 1)
+        arg = arg.substr(0, bufferChars - 1);
+    if (arg.empty())
+        return 0;
+    return ParseLeadingLong(arg.substr(1));
+}
+
+LaunchDecision DecideLaunchMode(std::span<const std::wstring_view> args, std::wstring_view exePath,
+                                std::wstring_view installFolder)
+{
+    LaunchDecision decision;
+    if (args.size() > 1) {
+        for (const Switch& s : kSwitches) {
+            if (!EqualsNoCase(args[1], s.pszText))
+                continue;
+            decision.mode = s.mode;
+            if (s.mode == LaunchMode::NewGameWindow || s.mode == LaunchMode::HallGameWindow) {
+                // A missing argument reads as empty: no peer window, no tabs.
+                decision.nPeerWindow = args.size() > 2 ? ReadSwitchNumber(args[2], kPeerWindowArgChars) : 0;
+                if (s.mode == LaunchMode::NewGameWindow)
+                    decision.nPeerTabCount = args.size() > 3 ? ReadSwitchNumber(args[3], kPeerTabCountArgChars) : 0;
+            }
+            return decision;
+        }
+    }
+    const bool inside = !installFolder.empty() && Upper(exePath).find(Upper(installFolder)) != std::wstring::npos;
+    decision.mode = inside ? LaunchMode::Installed : LaunchMode::NotInstalled;
+    return decision;
+}

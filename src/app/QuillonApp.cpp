@@ -1,0 +1,111 @@
+#include "app/QuillonApp.h"
+
+#include "app/ResolveLaunchMode.h"
+#include "app/ServerSettingsStore.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <ole2.h>
+#include <shellapi.h>
+
+namespace {
+
+void RegisterCommonControls()
+{
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = 8;
+    icc.dwICC = ICC_WIN95_CLASSES;
+    ::InitCommonControlsEx(&icc);
+}
+
+}  // namespace
+
+CQuillonApp* CQuillonApp::Get() noexcept
+{
+    return dynamic_cast<CQuillonApp*>(CWinApp::Instance());
+}
+
+BOOL CQuillonApp::InitInstance()
+{
+    RegisterCommonControls();
+    CWinApp::InitInstance();
+    const LaunchMode mode = ResolveLaunchMode();
+    CreateEvents();
+    if (!RunBeforeGdiplus(mode))
+        return FALSE;
+    StartGdiplus();
+    return RunMode(mode);
+}
+
+int CQuillonApp::ExitInstance()
+{
+    m_hArgumentTakenEvent.Reset();
+    m_hPingFinishedEvent.Reset();
+    if (m_uGdiplusToken) {
+        Gdiplus::GdiplusShutdown(m_uGdiplusToken);
+        m_uGdiplusToken = 0;
+    }
+    if (m_bOleInitialized) {
+        ::OleUninitialize();
+        m_bOleInitialized = false;
+    }
+    return CWinApp::ExitInstance();
+}
+
+void CQuillonApp::CreateEvents()
+{
+    m_hArgumentTakenEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_hPingFinishedEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+}
+
+bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
+{
+    switch (mode) {
+    case LaunchMode::Uninstall:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CQuillonApp::StartGdiplus()
+{
+    const Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread and codecs on
+    if (Gdiplus::GdiplusStartup(&m_uGdiplusToken, &input, nullptr) != Gdiplus::Ok)
+        m_uGdiplusToken = 0;
+}
+
+BOOL CQuillonApp::RunMode(LaunchMode mode)
+{
+    switch (mode) {
+    case LaunchMode::SiblingSite:
+        return OpenSiblingSite();
+    case LaunchMode::NewGameWindow:
+    case LaunchMode::HallGameWindow:
+        return RunGameWindow(mode);
+    case LaunchMode::NotInstalled:
+    case LaunchMode::Shortcut:
+    case LaunchMode::Installed:
+    case LaunchMode::Update:
+    case LaunchMode::Uninstall:
+        return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CQuillonApp::OpenSiblingSite()
+{
+    const CServerSettings settings = LoadServerSettings();
+    ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
+                    SW_SHOWMAXIMIZED);
+    return FALSE;
+}
+
+BOOL CQuillonApp::RunGameWindow(LaunchMode)
+{
+    if (FAILED(::OleInitialize(nullptr)))
+        return FALSE;
+    m_bOleInitialized = true;
+    return FALSE;
+}

@@ -1,0 +1,48 @@
+// The launcher's application object: resolves the launch mode at start-up and runs that mode's
+// work; only the game-window modes stay in the message loop.
+#pragma once
+
+#include "app/AppConstants.h"
+#include "app/LaunchMode.h"
+#include "framework/App.h"
+#include "framework/Handles.h"
+
+#include <string>
+
+class CQuillonApp : public CWinApp {
+public:
+    CQuillonApp() noexcept = default;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The process's application object when it is a CQuillonApp.
+    static CQuillonApp* Get() noexcept;
+
+    // Set by a ping worker once it has copied its argument; the starter resets it.
+    HANDLE ArgumentTakenEvent() const noexcept { return m_hArgumentTakenEvent.Get(); }
+    // Set by a ping worker when its request is over; never reset.
+    HANDLE PingFinishedEvent() const noexcept { return m_hPingFinishedEvent.Get(); }
+    // The new executable's address, filled by the update check.
+    wchar_t* UpdateAddress() noexcept { return m_szUpdateAddress; }
+    // The game window's current page, read by the favourites.
+    std::wstring& PageTitle() noexcept { return m_strPageTitle; }
+    std::wstring& PageUrl() noexcept { return m_strPageUrl; }
+
+private:
+    void CreateEvents();
+    // The work before GDI+ starts; false ends the process.
+    bool RunBeforeGdiplus(LaunchMode mode);
+    void StartGdiplus();
+    BOOL RunMode(LaunchMode mode);
+    BOOL OpenSiblingSite();
+    BOOL RunGameWindow(LaunchMode mode);
+
+    ULONG_PTR m_uGdiplusToken = 0;
+    AddressText m_szUpdateAddress = {};
+    CKernelHandle m_hArgumentTakenEvent;
+    CKernelHandle m_hPingFinishedEvent;
+    std::wstring m_strPageTitle;
+    std::wstring m_strPageUrl;
+    bool m_bOleInitialized = false;
+};
