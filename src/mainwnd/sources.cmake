@@ -4,4 +4,7 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/mainwnd/CopyDataText.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/mainwnd/CopyData.cpp
+    src/mainwnd/GameProcess.cpp
+    src/mainwnd/HotkeyBroadcast.cpp
 )

@@ -1,0 +1,25 @@
+// Starting further launcher processes: a new tab's child, and the process creation they share.
+#pragma once
+
+#include "framework/Handles.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The running executable's full path (GetModuleFileNameW, 260 characters). None when it cannot be
+// read whole: a cut path could name another program.
+std::optional<std::wstring> OwnExecutablePath();
+
+// CreateProcessW the way launcher processes start: no application name, handles not inherited,
+// IDLE_PRIORITY_CLASS, no environment or directory, shown with SW_SHOWNORMAL. The process handle
+// (the thread's is closed at once); empty on failure.
+CKernelHandle CreateLauncherProcess(std::wstring commandLine);
+
+// Starts exePath as the child of a new tab of hMainWnd, which has nTabCount tabs. On success the
+// previous pending child's handle is closed and pendingChild holds the new one; on failure nothing
+// changes.
+bool SpawnGameProcessFrom(std::wstring_view exePath, HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild);
+
+// The same with the launcher's own executable.
+bool SpawnGameProcess(HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild);
