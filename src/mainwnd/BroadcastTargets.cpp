@@ -1,17 +1,18 @@
 #include "mainwnd/BroadcastTargets.h"
 
+#include "app/AppConstants.h"
+
 namespace {
 
 // Dialog windows carry the system's dialog class; the launcher's main window is one, with the
 // launcher's caption as its text.
 constexpr std::wstring_view kDialogClass = L"#32770";
-constexpr std::wstring_view kLauncherCaption = L"Morvane - Tessaly";
 
 }  // namespace
 
 bool IsLauncherMainWindow(std::wstring_view className, std::wstring_view windowText) noexcept
 {
-    return className == kDialogClass && windowText == kLauncherCaption;
+    return className == kDialogClass && windowText == AppCaption;
 }
 
 bool CBroadcastTargets::Offer(std::uintptr_t window, std::wstring_view className, std::wstring_view windowText)

@@ -1,17 +1,10 @@
 #include "mainwnd/GameProcess.h"
 
+#include "app/FixedText.h"
+#include "app/StorePaths.h"
 #include "mainwnd/CommandLines.h"
 
 #include <cstdint>
-
-std::optional<std::wstring> OwnExecutablePath()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return std::nullopt;
-    return std::wstring(path, n);
-}
 
 CKernelHandle CreateLauncherProcess(std::wstring commandLine)
 {
@@ -42,6 +35,6 @@ bool SpawnGameProcessFrom(std::wstring_view exePath, HWND hMainWnd, int nTabCoun
 
 bool SpawnGameProcess(HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild)
 {
-    const auto exePath = OwnExecutablePath();
-    return exePath && SpawnGameProcessFrom(*exePath, hMainWnd, nTabCount, pendingChild);
+    PathText exePath;
+    return ModulePath(exePath) && SpawnGameProcessFrom(TextOf(exePath, kPathChars), hMainWnd, nTabCount, pendingChild);
 }

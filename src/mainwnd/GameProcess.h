@@ -3,13 +3,8 @@
 
 #include "framework/Handles.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-// The running executable's full path (GetModuleFileNameW, 260 characters). None when it cannot be
-// read whole: a cut path could name another program.
-std::optional<std::wstring> OwnExecutablePath();
 
 // CreateProcessW the way launcher processes start: no application name, handles not inherited,
 // IDLE_PRIORITY_CLASS, no environment or directory, shown with SW_SHOWNORMAL. The process handle
@@ -21,5 +16,5 @@ CKernelHandle CreateLauncherProcess(std::wstring commandLine);
 // changes.
 bool SpawnGameProcessFrom(std::wstring_view exePath, HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild);
 
-// The same with the launcher's own executable.
+// The same with the launcher's own executable (ModulePath); false when its path cannot be read whole.
 bool SpawnGameProcess(HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild);

@@ -46,9 +46,10 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
     CKernelHandle pending;
     ASSERT_TRUE(SpawnGameProcessFrom(PeerPath(), wnd, 2, pending));
     ASSERT_TRUE(PumpUntilSignalled(pending.Get(), kPeerTimeoutMs));
-    EXPECT_EQ(OnlyReport(wnd),
-              (std::vector<std::wstring>{PeerPath(), L"/newgm", window, L"/2", L"show=" + std::to_wstring(SW_SHOWNORMAL),
-                                         L"pid=" + std::to_wstring(::GetProcessId(pending.Get()))}));
+    const std::vector<std::wstring> expected{PeerPath(), L"/newgm", window, L"/2",
+                                             L"show=" + std::to_wstring(SW_SHOWNORMAL),
+                                             L"pid=" + std::to_wstring(::GetProcessId(pending.Get()))};
+    EXPECT_EQ(OnlyReport(wnd), expected);
 
     wnd.m_arrTexts.clear();
     HANDLE first = pending.Get();

@@ -9,7 +9,9 @@
 // Lines on standard output tell the test what was made and seen.
 #include "PeerProtocol.h"
 
+#include "app/FixedText.h"
 #include "app/NumberText.h"
+#include "app/StorePaths.h"
 #include "mainwnd/CopyData.h"
 #include "mainwnd/GameProcess.h"
 #include "mainwnd/Messages.h"
@@ -17,8 +19,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +40,12 @@ std::wstring HandleText(HWND hWnd)
     return std::to_wstring(reinterpret_cast<std::intptr_t>(hWnd));
 }
 
-struct PeerState {
-    std::vector<std::wstring> titles;      // receiver
-    std::optional<std::wstring> childText;  // spawn
+// What the peer's window has been sent: the titles it took, and the last text of any kind.
+struct CPeerState {
+    std::vector<std::wstring> m_arrTitles;
+    std::optional<std::wstring> m_strLastText;
 };
-PeerState g_state;
+CPeerState g_peer;
 
 LRESULT CALLBACK PeerWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -49,11 +54,11 @@ LRESULT CALLBACK PeerWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         const auto text = TextOfCopyData(lParam);
         if (!text)
             return kCopyDataRejected;
-        g_state.childText = *text;
-        for (const std::wstring& title : g_state.titles)
+        g_peer.m_strLastText = *text;
+        for (const std::wstring& title : g_peer.m_arrTitles)
             if (title == *text)
                 return kCopyDataKnown;
-        g_state.titles.push_back(*text);
+        g_peer.m_arrTitles.push_back(*text);
         return kCopyDataNew;
     }
     case WM_DESTROY:
@@ -182,10 +187,12 @@ int RunSpawn(HWND hTest, int nTabCount)
     if (!hWnd || !SpawnGameProcess(hWnd, nTabCount, child))
         return 2;
     // The child's report arrives as a sent message while this thread waits for the child to end.
-    if (!PumpUntilSignalled(child.Get(), kPeerTimeoutMs) || !g_state.childText)
+    if (!PumpUntilSignalled(child.Get(), kPeerTimeoutMs) || !g_peer.m_strLastText)
         return 3;
-    const std::wstring report =
-        JoinFields({L"main=" + HandleText(hWnd), L"exe=" + OwnExecutablePath().value_or(L""), *g_state.childText});
+    PathText exePath;
+    ModulePath(exePath);
+    const std::wstring report = JoinFields(
+        {L"main=" + HandleText(hWnd), L"exe=" + std::wstring(TextOf(exePath, kPathChars)), *g_peer.m_strLastText});
     return SendCopyDataText(hTest, report) != 0 ? 0 : 4;
 }
 
@@ -200,7 +207,9 @@ int wmain(int argc, wchar_t** argv)
         return RunReceiver();
     if (role == L"/newgm")
         return RunNewGameChild();
-    if (role == L"spawn" && argc > 3)
-        return RunSpawn(reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(argv[2], nullptr, 10))), _wtoi(argv[3]));
+    if (role == L"spawn" && argc > 3) {
+        const auto hTest = reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(argv[2], nullptr, 10)));
+        return RunSpawn(hTest, _wtoi(argv[3]));
+    }
     return 1;
 }

@@ -20,7 +20,8 @@ public:
     ~CPeerProcess();
 
     // Starts exePath with the arguments, on the named desktop when one is given.
-    bool Start(const std::wstring& arguments, const wchar_t* desktop = nullptr, const std::wstring& exePath = PeerPath());
+    bool Start(const std::wstring& arguments, const wchar_t* desktop = nullptr,
+               const std::wstring& exePath = PeerPath());
     // The next line of the peer's standard output, without its end; empty once the peer is gone.
     std::string ReadLine();
     // Handles this thread's messages until the peer ends; its exit code, or STILL_ACTIVE on time-out.
