@@ -1,0 +1,87 @@
+#include "net/HttpAddress.h"
+
+namespace {
+
+constexpr std::wstring_view kHttpScheme = L"http://";
+
+wchar_t FoldAscii(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Leading decimal digits; no digits means the default port.
+std::optional<uint16_t> ParsePort(std::wstring_view text)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + static_cast<uint32_t>(text[i] - L'0');
+        if (value > 0xFFFF)
+            return std::nullopt;
+    }
+    return value == 0 ? kDefaultHttpPort : static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::wstring_view> StripScheme(std::wstring_view address, SchemeHandling scheme)
+{
+    switch (scheme) {
+    case SchemeHandling::Verify:
+        if (!EqualsIgnoringAsciiCase(address.substr(0, kHttpScheme.size()), kHttpScheme))
+            return std::nullopt;
+        return address.substr(kHttpScheme.size());
+    case SchemeHandling::Skip:
+        return address.size() <= kHttpScheme.size() ? std::wstring_view() : address.substr(kHttpScheme.size());
+    case SchemeHandling::None:
+        break;
+    }
+    return address;
+}
+
+std::optional<HttpTarget> SplitHttpAddress(std::wstring_view remainder)
+{
+    const size_t slash = remainder.find(L'/');
+    std::wstring_view host = remainder.substr(0, slash);
+    const std::wstring_view object =
+        slash == std::wstring_view::npos ? std::wstring_view() : remainder.substr(slash + 1);
+
+    HttpTarget target;
+    const size_t colon = host.find(L':');
+    if (colon != std::wstring_view::npos) {
+        const std::optional<uint16_t> port = ParsePort(host.substr(colon + 1));
+        if (!port)
+            return std::nullopt;
+        target.port = *port;
+        host = host.substr(0, colon);
+    }
+    if (host.empty() || host.size() >= kHostBufferChars || object.size() >= kObjectBufferChars)
+        return std::nullopt;
+    target.host.assign(host);
+    target.object.assign(object);
+    return target;
+}
+
+bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& domains)
+{
+    for (const std::wstring& domain : domains) {
+        if (domain.empty() || host.size() < domain.size())
+            continue;
+        const size_t start = host.size() - domain.size();
+        if (!EqualsIgnoringAsciiCase(host.substr(start), domain))
+            continue;
+        if (start == 0 || host[start - 1] == L'.')
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,54 @@
+// The options of each caller of HttpGet. Callers differ only in these; keeping them in one table
+// keeps a caller from mixing, say, a download without the domain test.
+#pragma once
+
+#include "net/HttpAddress.h"
+
+enum class HttpSink {
+    Discard,  // the response is not read at all
+    Memory,   // the whole body into a 1024-character buffer, from the ANSI code page
+    File,     // the body streamed to a file
+};
+
+enum class HttpProgress { None, Bar, BarAndLabel };
+
+struct HttpOptions {
+    SchemeHandling scheme;
+    bool bDomainTest;
+    HttpSink sink;
+    unsigned nChunkBytes;  // File only
+    HttpProgress progress;
+    bool bHandleSlots;  // a dialog's cancel path can close the request's handles
+};
+
+enum class HttpCaller {
+    StatisticsPing,
+    UpdateConfig,
+    NewExecutable,
+    NoticeText,
+    NoticePicture,
+    HallConfig,
+    HallExecutable,
+};
+
+constexpr HttpOptions OptionsFor(HttpCaller caller)
+{
+    using S = SchemeHandling;
+    switch (caller) {
+    case HttpCaller::StatisticsPing:
+        return {S::Verify, false, HttpSink::Discard, 0, HttpProgress::None, false};
+    case HttpCaller::UpdateConfig:
+        return {S::None, false, HttpSink::File, 512, HttpProgress::None, false};
+    case HttpCaller::NewExecutable:
+        return {S::Skip, true, HttpSink::File, 512, HttpProgress::Bar, true};
+    case HttpCaller::NoticeText:
+        return {S::Skip, true, HttpSink::Memory, 0, HttpProgress::None, false};
+    case HttpCaller::NoticePicture:
+        return {S::Skip, true, HttpSink::File, 512, HttpProgress::None, false};
+    case HttpCaller::HallConfig:
+        return {S::Skip, false, HttpSink::File, 1024, HttpProgress::None, true};
+    case HttpCaller::HallExecutable:
+        return {S::Skip, true, HttpSink::File, 1024, HttpProgress::BarAndLabel, true};
+    }
+    return {S::Verify, true, HttpSink::Discard, 0, HttpProgress::None, false};
+}

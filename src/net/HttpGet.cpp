@@ -1,0 +1,214 @@
+#include "net/HttpGet.h"
+
+#include "app/ServerSettingsStore.h"
+#include "net/HttpSlots.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+constexpr wchar_t kUserAgent[] = L"Dovra";
+constexpr wchar_t kRequestHeaders[] = L"Accept-Language: zh-cn \r\nContent-Type: application/x-www-form-urlencoded\r\n";
+constexpr DWORD kRequestHeadersChars = 74;
+static_assert(std::size(kRequestHeaders) - 1 == kRequestHeadersChars);
+
+constexpr unsigned kLargestChunk = 1024;
+
+// The outcome of one step; a failure carries the error to leave as the thread's last error.
+struct CStep {
+    bool m_bOk;
+    DWORD m_nError;
+};
+
+CStep Ok()
+{
+    return {true, ERROR_SUCCESS};
+}
+
+CStep Failed(DWORD nError)
+{
+    return {false, nError};
+}
+
+CStep LastFailure()
+{
+    return Failed(::GetLastError());
+}
+
+CStep KeepOpened(CHttpSlots& slots, CHttpSlots::Slot slot, HINTERNET hOpened)
+{
+    if (!hOpened)
+        return LastFailure();
+    if (!slots.Keep(slot, hOpened))
+        return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
+    return Ok();
+}
+
+std::optional<uint32_t> QueryContentLength(HINTERNET hRequest)
+{
+    // Taken as text and parsed here: a numeric query turns a garbled header into zero.
+    wchar_t text[32] = {};
+    DWORD cb = sizeof(text) - sizeof(wchar_t);
+    if (!::HttpQueryInfoW(hRequest, HTTP_QUERY_CONTENT_LENGTH, text, &cb, nullptr))
+        return std::nullopt;
+    return ParseContentLength(std::wstring_view(text, cb / sizeof(wchar_t)));
+}
+
+CStep CheckResponse(HINTERNET hRequest, uint32_t& contentLength)
+{
+    wchar_t status[16] = {};  // 32 bytes
+    DWORD cb = sizeof(status) - sizeof(wchar_t);
+    if (!::HttpQueryInfoW(hRequest, HTTP_QUERY_STATUS_CODE, status, &cb, nullptr))
+        return LastFailure();
+    if (!IsAcceptedStatus(std::wstring_view(status, cb / sizeof(wchar_t))))
+        return Failed(ERROR_INTERNET_ITEM_NOT_FOUND);
+    const std::optional<uint32_t> length = QueryContentLength(hRequest);
+    if (!length)
+        return Failed(ERROR_HTTP_HEADER_NOT_FOUND);
+    contentLength = *length;
+    return Ok();
+}
+
+CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut)
+{
+    if (!pszOut)
+        return Failed(ERROR_INVALID_PARAMETER);
+    if (!FitsMemorySink(contentLength))
+        return Failed(ERROR_INSUFFICIENT_BUFFER);
+    char body[kMemorySinkByteLimit] = {};
+    DWORD nTotal = 0;
+    while (nTotal < contentLength) {
+        DWORD nRead = 0;
+        if (!::InternetReadFile(hRequest, body + nTotal, contentLength - nTotal, &nRead))
+            return LastFailure();
+        if (nRead == 0)
+            break;
+        nTotal += nRead;
+    }
+    // A cut record would be taken for the whole one.
+    if (nTotal < contentLength)
+        return Failed(ERROR_HANDLE_EOF);
+    if (contentLength > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, body, static_cast<int>(contentLength), pszOut,
+                              static_cast<int>(kMemorySinkChars - 1));
+    return Ok();
+}
+
+void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t contentLength)
+{
+    if (request.m_options.progress == HttpProgress::None || !request.m_hProgressBar)
+        return;
+    const unsigned percent = ProgressPercent(received, contentLength);
+    ::SendMessageW(request.m_hProgressBar, PBM_SETPOS, percent, 0);
+    if (request.m_options.progress == HttpProgress::BarAndLabel && request.m_hProgressLabel) {
+        ::SetWindowTextW(request.m_hProgressLabel, ProgressLabelText(percent).c_str());
+        ::InvalidateRect(request.m_hProgressLabel, nullptr, TRUE);
+    }
+}
+
+CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength)
+{
+    if (!request.m_pszFilePath)
+        return Failed(ERROR_INVALID_PARAMETER);
+    HANDLE hFile = ::CreateFileW(request.m_pszFilePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return LastFailure();
+    if (!slots.KeepFile(hFile))
+        return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
+
+    const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
+    DWORD nLoopError = ERROR_SUCCESS;
+    uint64_t nTotal = 0;
+    for (;;) {
+        BYTE chunk[kLargestChunk] = {};
+        DWORD nRead = 0;
+        if (!::InternetReadFile(hRequest, chunk, nChunk, &nRead)) {
+            nLoopError = ::GetLastError();
+            break;
+        }
+        DWORD nWritten = 0;
+        if (nRead > 0 && (!::WriteFile(hFile, chunk, nRead, &nWritten, nullptr) || nWritten != nRead)) {
+            // Bytes that never reached the file do not count towards a complete download.
+            nLoopError = ::GetLastError();
+            nTotal += nWritten;
+            break;
+        }
+        nTotal += nRead;
+        ReportProgress(request, nTotal, contentLength);
+        LONG nHigh = static_cast<LONG>(nTotal >> 32);
+        if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), &nHigh, FILE_BEGIN, 0) == 0)
+            break;
+        if (nRead == 0)
+            break;
+    }
+    slots.CloseFile();
+    if (IsCompleteDownload(nTotal, contentLength))
+        return Ok();
+    return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
+}
+
+CStep Run(const CHttpRequest& request, CHttpSlots& slots)
+{
+    const HttpOptions& options = request.m_options;
+    const std::optional<std::wstring_view> remainder =
+        StripScheme(request.m_pszAddress ? request.m_pszAddress : L"", options.scheme);
+    if (!remainder)
+        return Failed(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    const std::optional<HttpTarget> target = SplitHttpAddress(*remainder);
+    if (!target)
+        return Failed(ERROR_INTERNET_INVALID_URL);
+    if (options.bDomainTest) {
+        const bool bAllowed = request.m_pAllowedDomains
+                                  ? IsAllowedHost(target->host, *request.m_pAllowedDomains)
+                                  : IsAllowedHost(target->host, LoadServerSettings().AllowedDomains());
+        if (!bAllowed)
+            return Failed(ERROR_INTERNET_INVALID_URL);
+    }
+
+    CStep step = KeepOpened(slots, CHttpSlots::Root,
+                            ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!step.m_bOk)
+        return step;
+    step = KeepOpened(slots, CHttpSlots::Connection,
+                      ::InternetConnectW(slots.Get(CHttpSlots::Root), target->host.c_str(), target->port, nullptr,
+                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!step.m_bOk)
+        return step;
+    step = KeepOpened(slots, CHttpSlots::Request,
+                      ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target->object.c_str(),
+                                         L"HTTP/1.1", nullptr, nullptr, INTERNET_FLAG_RELOAD, 0));
+    if (!step.m_bOk)
+        return step;
+    const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
+    if (!::HttpSendRequestW(hRequest, kRequestHeaders, kRequestHeadersChars, nullptr, 0))
+        return LastFailure();
+    if (options.sink == HttpSink::Discard)
+        return Ok();
+
+    uint32_t contentLength = 0;
+    step = CheckResponse(hRequest, contentLength);
+    if (!step.m_bOk)
+        return step;
+    if (options.sink == HttpSink::Memory)
+        return ReadIntoMemory(hRequest, contentLength, request.m_pszMemory);
+    return StreamIntoFile(request, slots, hRequest, contentLength);
+}
+
+}  // namespace
+
+bool HttpGet(const CHttpRequest& request)
+{
+    CHttpSlots ownSlots;
+    CHttpSlots& slots = request.m_pSlots ? *request.m_pSlots : ownSlots;
+    const CStep result = Run(request, slots);
+    slots.CloseFile();
+    slots.CloseNetwork();
+    if (!result.m_bOk)
+        ::SetLastError(result.m_nError);
+    return result.m_bOk;
+}

@@ -1,0 +1,64 @@
+#include "net/HttpResponse.h"
+
+namespace {
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+}  // namespace
+
+bool IsAcceptedStatus(std::wstring_view statusText)
+{
+    uint32_t status = 0;
+    for (size_t i = 0; i < statusText.size() && statusText[i] >= L'0' && statusText[i] <= L'9'; ++i) {
+        status = status * 10 + static_cast<uint32_t>(statusText[i] - L'0');
+        if (status > 999)
+            return true;
+    }
+    return status != 404;
+}
+
+std::optional<uint32_t> ParseContentLength(std::wstring_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] < L'0' || text[i] > L'9')
+            return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(text[i] - L'0');
+        if (value > UINT32_MAX)
+            return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+bool FitsMemorySink(uint32_t contentLength)
+{
+    return contentLength < kMemorySinkByteLimit;
+}
+
+bool IsCompleteDownload(uint64_t received, uint32_t contentLength)
+{
+    return received >= contentLength;
+}
+
+unsigned ProgressPercent(uint64_t received, uint32_t contentLength)
+{
+    if (contentLength == 0 || received >= contentLength)
+        return 100;
+    return static_cast<unsigned>(received * 100 / contentLength);
+}
+
+std::wstring ProgressLabelText(unsigned percent)
+{
+    return L"已加载  " + std::to_wstring(percent) + L"%";
+}

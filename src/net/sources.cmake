@@ -1,0 +1,8 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/net/HttpAddress.cpp
+    src/net/HttpResponse.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+    src/net/HttpGet.cpp
+    src/net/HttpSlots.cpp
+)
