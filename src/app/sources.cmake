@@ -1,4 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
+    src/app/CrashDumpRules.cpp
+    src/app/DisableDaysRules.cpp
     src/app/FixedText.cpp
     src/app/LaunchMode.cpp
     src/app/NumberText.cpp
