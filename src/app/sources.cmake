@@ -6,10 +6,13 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/app/NumberText.cpp
     src/app/ProfileValues.cpp
     src/app/ServerSettings.cpp
+    src/app/StatisticsRules.cpp
     src/app/StoreLayout.cpp
     src/app/UninstallScript.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/app/CrashDump.cpp
+    src/app/DisableDays.cpp
     src/app/DllHardening.cpp
     src/app/InstallFolderAcl.cpp
     src/app/LauncherKey.cpp
@@ -19,6 +22,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/ServerSettingsStore.cpp
     src/app/Shortcut.cpp
     src/app/StartProgram.cpp
+    src/app/Statistics.cpp
     src/app/StorePaths.cpp
     src/app/UninstallFiles.cpp
     src/app/UninstallSelfDelete.cpp

@@ -1,0 +1,186 @@
+"""HttpGet under Wine against the stand-in servers: every fault they inject, with the result and
+the file left on disk, the fixed request texts, address splitting, the domain test, the Memory
+sink's limit, progress, and a download cancelled from another thread."""
+
+import os
+import unittest
+
+from e2elib import Machine, StandinProcess
+from client import generated_body as generated_body_of
+from net.probe import run_probe, unhex
+
+
+class HttpGetTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.machine = Machine("net-http")
+        cls.server = StandinProcess().start()
+        cls.machine.point_at(cls.server.host)
+        os.makedirs(cls.machine.host_path("C:\\net"), exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.machine.close()
+
+    def setUp(self):
+        self.server.reset()
+
+    def url(self, path):
+        return "http://%s%s" % (self.server.host, path)
+
+    def get(self, caller, address, name=None):
+        target = "C:\\net\\%s" % name if name else None
+        values = run_probe(self.machine, "get", caller, address, *([target] if target else []))
+        values["ok"] = values["ok"] == "1"
+        if target:
+            path = self.machine.host_path(target)
+            values["file"] = None
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    values["file"] = f.read()
+        return values
+
+    def test_faults_with_result_and_file_left(self):
+        size = 5000
+        body = generated_body_of(size)
+        cases = [
+            # fault, parameters, expected result, expected file
+            ("404", {}, False, None),
+            ("500", {}, True, body),
+            ("chunked", {}, False, None),
+            ("short", {"sent": 1200}, False, body[:1200]),
+            ("slow", {"chunk": 1000, "delay": 0.05}, True, body),
+            ("reset", {}, False, None),
+            # The reset may take the bytes before it with it on the way in.
+            ("reset", {"after": 700}, False, "prefix or none"),
+        ]
+        for n, (kind, params, expected_ok, expected_file) in enumerate(cases):
+            with self.subTest(fault=kind, params=params):
+                path = "/download/fault%d.bin" % n
+                self.server.set_fault(path, kind, **params)
+                result = self.get("newexe", self.url(path + "?size=%d" % size), "fault%d.bin" % n)
+                self.assertEqual(result["ok"], expected_ok)
+                if expected_file == "prefix or none":
+                    kept = result["file"] or b""
+                    self.assertLessEqual(len(kept), 700)
+                    self.assertEqual(kept, body[:len(kept)])
+                else:
+                    self.assertEqual(result["file"], expected_file)
+                self.assertEqual(result["slots_empty"], "1")
+
+    def test_500_keeps_its_own_body(self):
+        self.server.set_fault("/download/err.bin", "500", body="server trouble")
+        result = self.get("hallconfig", self.url("/download/err.bin"), "err.ini")
+        self.assertTrue(result["ok"])
+        self.assertEqual(result["file"], b"server trouble")
+
+    def test_empty_body_gives_empty_file_and_success(self):
+        self.server.set_content("/download/empty.bin", text="")
+        result = self.get("noticepic", self.url("/download/empty.bin"), "empty.bin")
+        self.assertTrue(result["ok"])
+        self.assertEqual(result["file"], b"")
+
+    def test_existing_file_is_overwritten(self):
+        with open(self.machine.host_path("C:\\net\\over.bin"), "wb") as f:
+            f.write(b"x" * 10000)
+        result = self.get("newexe", self.url("/download/over.bin?size=300"), "over.bin")
+        self.assertTrue(result["ok"])
+        self.assertEqual(result["file"], generated_body_of(300))
+
+    def test_fixed_request_texts(self):
+        self.assertTrue(self.get("newexe", self.url("/download/texts.bin?size=10"), "texts.bin")["ok"])
+        [entry] = self.server.log("/download/texts.bin")
+        self.assertEqual(entry["method"], "GET")
+        self.assertEqual(entry["version"], "HTTP/1.1")
+        self.assertEqual(entry["user_agent"], "Dovra")
+        headers = {name.lower(): value for name, value in entry["headers"]}
+        self.assertEqual(headers["accept-language"], "zh-cn")
+        self.assertEqual(headers["content-type"], "application/x-www-form-urlencoded")
+
+    def test_address_splitting(self):
+        # host:port with the object name a/b; nothing after the host asks for the root.
+        self.assertFalse(self.get("newexe", self.url("/a/b"), "ab.bin")["ok"])  # the stand-in has no /a/b: 404
+        self.assertEqual([e["path"] for e in self.server.log()], ["/a/b"])
+        self.server.clear_log()
+        self.assertFalse(self.get("newexe", "http://" + self.server.host, "root.bin")["ok"])
+        self.assertEqual([e["path"] for e in self.server.log()], ["/"])
+
+    def test_update_configuration_address_has_no_scheme(self):
+        result = self.get("updateconfig", self.server.host + "/update/ConfigKavrin.htm", "ConfigKavrin.htm")
+        self.assertTrue(result["ok"])
+        self.assertIn(b"[VerKey]", result["file"])
+        self.assertIn(b"UpdAddr=http://", result["file"])
+
+    def test_domain_test_refuses_other_hosts_without_a_request(self):
+        port = self.server.host.split(":")[1]
+        for address in ("http://localhost:%s/download/d.bin" % port,
+                        "http://localhost:%s/127.0.0.1/d.bin" % port,
+                        "http://localhost:%s/d.bin?127.0.0.1" % port):
+            with self.subTest(address=address):
+                self.assertFalse(self.get("hallexe", address, "d.bin")["ok"])
+                self.assertIsNone(self.get("hallexe", address, "d.bin")["file"])
+        self.assertEqual(self.server.log(), [])
+        # Without the test (the game-hall configuration) the same host is fetched.
+        self.assertTrue(self.get("hallconfig", "http://localhost:%s/update/ConfigAbc.htm" % port, "Abc.ini")["ok"])
+
+    def test_notice_must_be_shorter_than_1024_bytes(self):
+        record = "1|2099-12-31|系统公告||维护通知||3".encode("gbk")
+        for size, expected_ok in ((1023, True), (1024, False)):
+            with self.subTest(size=size):
+                text = record + b"x" * (size - len(record))
+                self.server.set_content_bytes("/notice/kavrin.txt", text)
+                result = self.get("noticetext", self.url("/notice/kavrin.txt"))
+                self.assertEqual(result["ok"], expected_ok)
+                if expected_ok:
+                    # Converted from the machine's ANSI code page, whichever it is.
+                    text = unhex(result["text"])
+                    self.assertTrue(text.startswith("1|2099-12-31|"), text[:20])
+                    self.assertTrue(text.endswith("x" * 900))
+                else:
+                    self.assertEqual(result["text"], "")
+
+    def test_short_notice_is_refused(self):
+        self.server.set_fault("/notice/kavrin.txt", "short", sent=10)
+        self.assertFalse(self.get("noticetext", self.url("/notice/kavrin.txt"))["ok"])
+
+    def test_progress_bar_and_label(self):
+        result = self.get("hallexe", self.url("/download/Abc.exe?size=10240"), "Abc.exe")
+        self.assertTrue(result["ok"])
+        self.assertEqual(result["pos"], "100")
+        labels = [unhex(t) for t in result["label_texts"].split(",")]
+        self.assertIn("已加载  50%", labels)
+        self.assertEqual(labels[-1], "已加载  100%")
+        self.assertEqual(labels[:10], ["已加载  %d%%" % p for p in range(10, 101, 10)])
+        # The executable download has a bar only.
+        result = self.get("newexe", self.url("/download/bar.bin?size=2048"), "bar.bin")
+        self.assertEqual((result["pos"], result["labels"]), ("100", "0"))
+
+    def test_ping_sends_without_reading_and_verifies_the_scheme(self):
+        self.assertTrue(self.get("ping", "HTTP://%s/active.htm?tag=kavrin&ver=3.0.0.1&count=7" % self.server.host)["ok"])
+        [entry] = self.server.wait_for("/active.htm")
+        self.assertEqual(entry["args"], [["tag", "kavrin"], ["ver", "3.0.0.1"], ["count", "7"]])
+        result = self.get("ping", "ftp://%s/active.htm" % self.server.host)
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12006")  # ERROR_INTERNET_UNRECOGNIZED_SCHEME
+        # A refused connection leaves its own error behind, after the handles are closed.
+        result = self.get("ping", "http://127.0.0.1:1/active.htm")
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12029")  # ERROR_INTERNET_CANNOT_CONNECT
+
+    def test_cancel_from_another_thread_releases_every_handle_once(self):
+        self.server.set_fault("/download/slow.bin", "slow", chunk=512, delay=0.05)
+        result = run_probe(self.machine, "cancel", self.url("/download/slow.bin?size=65536"), "C:\\net\\slow.bin")
+        for prefix in ("warm_", ""):
+            with self.subTest(run=prefix or "measured"):
+                self.assertGreater(int(result[prefix + "size_at_cancel"]), 0)
+                self.assertEqual(result[prefix + "result"], "1", "the worker ended on its own with false")
+                self.assertEqual(result[prefix + "thread_cleared"], "1")
+                self.assertEqual(result[prefix + "file_released"], "1")
+                self.assertLess(int(result[prefix + "cancel_ms"]), 3000)
+        self.assertEqual(int(result["after"]), int(result["before"]))
+        self.assertLess(int(result["file_size"]), 65536)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,227 @@
+// Drives the fetch, the statistics ping and the DisableDays value for the end-to-end tests in
+// tests/e2e/net, one command per run; prints what it saw as key=value lines (ASCII; texts in hex
+// of their UTF-8 bytes).
+//
+//   net_probe get <caller> <address> [file]   HttpGet with that caller's options
+//   net_probe cancel <address> <file>         a download cut short from another thread
+//   net_probe report <event>                  ReportStatisticsEvent, waiting for the ping
+//   net_probe disabledays                     WriteDisableDays
+#include "HandleCount.h"
+#include "app/DisableDays.h"
+#include "app/Statistics.h"
+#include "framework/Handles.h"
+#include "framework/Wnd.h"
+#include "net/HttpGet.h"
+#include "net/HttpSlots.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string Hex(std::wstring_view text)
+{
+    std::string out;
+    for (unsigned char c : Utf8(text)) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", c);
+        out += digits;
+    }
+    return out;
+}
+
+void Print(const std::string& key, const std::string& value)
+{
+    const std::string line = key + "=" + value + "\n";
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+void Print(const std::string& key, unsigned long long value)
+{
+    Print(key, std::to_string(value));
+}
+
+const std::map<std::wstring, HttpCaller> kCallers = {
+    {L"ping", HttpCaller::StatisticsPing},     {L"updateconfig", HttpCaller::UpdateConfig},
+    {L"newexe", HttpCaller::NewExecutable},    {L"noticetext", HttpCaller::NoticeText},
+    {L"noticepic", HttpCaller::NoticePicture}, {L"hallconfig", HttpCaller::HallConfig},
+    {L"hallexe", HttpCaller::HallExecutable},
+};
+
+// A static control that remembers every text it is given.
+class CLabelRecorder : public CWnd {
+public:
+    std::vector<std::wstring> m_texts;
+
+protected:
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (uMsg == WM_SETTEXT && lParam)
+            m_texts.emplace_back(reinterpret_cast<const wchar_t*>(lParam));
+        return CWnd::WindowProc(uMsg, wParam, lParam);
+    }
+};
+
+HWND CreateControl(const wchar_t* className)
+{
+    return ::CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, nullptr, nullptr);
+}
+
+int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t* pszFile)
+{
+    const auto caller = kCallers.find(callerName);
+    if (caller == kCallers.end())
+        return 2;
+    CHttpRequest request(caller->second, pszAddress);
+    wchar_t memory[kMemorySinkChars] = {};
+    request.m_pszMemory = memory;
+    request.m_pszFilePath = pszFile;
+
+    HWND hBar = CreateControl(PROGRESS_CLASSW);
+    HWND hLabel = CreateControl(L"STATIC");
+    CLabelRecorder label;
+    label.SubclassWindow(hLabel);
+    request.m_hProgressBar = hBar;
+    request.m_hProgressLabel = hLabel;
+    ::SendMessageW(hBar, PBM_SETRANGE32, 0, 100);
+    ::SendMessageW(hBar, PBM_SETPOS, 0, 0);
+    CHttpSlots slots;
+    if (request.m_options.bHandleSlots)
+        request.m_pSlots = &slots;
+
+    const bool ok = HttpGet(request);
+    const DWORD error = ok ? 0 : ::GetLastError();
+    Print("ok", ok ? 1 : 0);
+    Print("error", error);
+    Print("text", Hex(memory));
+    Print("pos", static_cast<unsigned long long>(::SendMessageW(hBar, PBM_GETPOS, 0, 0)));
+    Print("labels", label.m_texts.size());
+    std::string labels;
+    for (const std::wstring& text : label.m_texts)
+        labels += (labels.empty() ? "" : ",") + Hex(text);
+    Print("label_texts", labels);
+    Print("slots_empty", !slots.Get(CHttpSlots::Root) && !slots.Get(CHttpSlots::Connection) &&
+                                 !slots.Get(CHttpSlots::Request) && slots.GetFile() == INVALID_HANDLE_VALUE
+                             ? 1
+                             : 0);
+    return 0;
+}
+
+struct CDownload {
+    CDownload(const wchar_t* pszAddress, const wchar_t* pszFile) : m_pszAddress(pszAddress), m_pszFile(pszFile) {}
+    const wchar_t* m_pszAddress;
+    const wchar_t* m_pszFile;
+    CHttpSlots m_slots;
+    std::atomic<int> m_nResult{-1};  // -1 while HttpGet runs
+};
+
+DWORD WINAPI DownloadWorker(void* pParam)
+{
+    CDownload& download = *static_cast<CDownload*>(pParam);
+    CHttpRequest request(HttpCaller::NewExecutable, download.m_pszAddress);
+    request.m_pszFilePath = download.m_pszFile;
+    request.m_pSlots = &download.m_slots;
+    download.m_nResult = HttpGet(request) ? 1 : 0;
+    return 0;
+}
+
+ULONGLONG FileSize(const wchar_t* pszFile)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(pszFile, GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// One download on a worker, cut short by this thread once some of the body has arrived.
+void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::string& prefix)
+{
+    CDownload download(pszAddress, pszFile);
+    const DWORD before = CountProcessHandles();
+    CKernelHandle worker(::CreateThread(nullptr, 0, DownloadWorker, &download, 0, nullptr));
+    for (int i = 0; i < 500 && FileSize(pszFile) == 0; ++i)
+        ::Sleep(10);
+    const ULONGLONG sizeAtCancel = FileSize(pszFile);
+    const ULONGLONG start = ::GetTickCount64();
+    CancelHttpWorker(worker, download.m_slots);
+    const ULONGLONG cancelMs = ::GetTickCount64() - start;
+    // A second cancel finds nothing left to release.
+    CancelHttpWorker(worker, download.m_slots);
+    ::Sleep(200);
+    Print(prefix + "before", before);
+    Print(prefix + "after", CountProcessHandles());
+    Print(prefix + "size_at_cancel", sizeAtCancel);
+    Print(prefix + "cancel_ms", cancelMs);
+    Print(prefix + "result", static_cast<unsigned long long>(download.m_nResult.load() + 1));  // 0: terminated
+    Print(prefix + "thread_cleared", worker ? 0 : 1);
+    // Nobody may still hold the file: opening it without sharing must succeed.
+    CFileHandle exclusive(::CreateFileW(pszFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Print(prefix + "file_released", exclusive ? 1 : 0);
+}
+
+int Cancel(const wchar_t* pszAddress, const wchar_t* pszFile)
+{
+    // The first run loads WinInet and whatever it keeps for the process.
+    CancelOnce(pszAddress, pszFile, "warm_");
+    CancelOnce(pszAddress, pszFile, "");
+    Print("file_size", FileSize(pszFile));
+    return 0;
+}
+
+int Report(const std::wstring& eventName)
+{
+    const std::map<std::wstring, StatisticsEvent> events = {
+        {L"install", StatisticsEvent::Install},
+        {L"sibling", StatisticsEvent::SiblingSite},
+        {L"start", StatisticsEvent::Start},
+        {L"uninstall", StatisticsEvent::Uninstall},
+    };
+    const auto event = events.find(eventName);
+    if (event == events.end())
+        return 2;
+    CKernelHandle argumentTaken(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    CKernelHandle pingFinished(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const bool started = ReportStatisticsEvent(event->second, {argumentTaken.Get(), pingFinished.Get()});
+    Print("started", started ? 1 : 0);
+    Print("argument_taken_clear", ::WaitForSingleObject(argumentTaken.Get(), 0) == WAIT_TIMEOUT ? 1 : 0);
+    Print("finished", started && ::WaitForSingleObject(pingFinished.Get(), 30000) == WAIT_OBJECT_0 ? 1 : 0);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 2;
+    const std::wstring command = argv[1];
+    if (command == L"get" && argc >= 4)
+        return Get(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+    if (command == L"cancel" && argc >= 4)
+        return Cancel(argv[2], argv[3]);
+    if (command == L"report" && argc >= 3)
+        return Report(argv[2]);
+    if (command == L"disabledays") {
+        Print("ok", WriteDisableDays() ? 1 : 0);
+        return 0;
+    }
+    return 2;
+}
