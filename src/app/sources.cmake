@@ -14,6 +14,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/CrashDump.cpp
     src/app/DisableDays.cpp
     src/app/DllHardening.cpp
+    src/app/Install.cpp
     src/app/InstallFolderAcl.cpp
     src/app/LauncherKey.cpp
     src/app/Profile.cpp
