@@ -1,11 +1,13 @@
 #include "mainwnd/CommandLines.h"
 
+#include "app/LaunchMode.h"
+
 #include <cstdint>
 
 namespace {
 
-// The child keeps its third argument in 8 characters, terminator included.
-constexpr std::size_t kCountArgChars = 7;
+// A window in 32-bit range takes at most 12 characters with its "/".
+static_assert(kPeerWindowArgChars - 1 >= 12, "the child's window argument holds any 32-bit value");
 
 // A quote inside, or a backslash just before the closing quote, would end the argument early and
 // let the rest of the path become arguments of its own. Neither occurs in a real file path.
@@ -33,9 +35,8 @@ std::optional<std::wstring> BuildNewGameCommandLine(std::wstring_view exePath, s
         return std::nullopt;
     const std::wstring windowArg = L"/" + std::to_wstring(mainWindow);
     const std::wstring countArg = L"/" + std::to_wstring(nTabCount);
-    // The child reads the window as a 32-bit long (at most 12 characters here, within its 15): a
-    // wider value would come back as another window.
-    if (mainWindow < INT32_MIN || mainWindow > INT32_MAX || countArg.size() > kCountArgChars)
+    // The child reads the window as a 32-bit long: a wider value would come back as another window.
+    if (mainWindow < INT32_MIN || mainWindow > INT32_MAX || countArg.size() > kPeerTabCountArgChars - 1)
         return std::nullopt;
     return Quoted(exePath) + L" /newgm " + windowArg + L" " + countArg;
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-// The peer's report as fields: its argument vector, then show= and pid=. (Wine does not apply a
+// The peer's report as fields: its argument vector, then show=, pid=, mode= and tabs=; it reaches
+// this window only through the PeerWindow it resolved. (Wine does not apply a
 // priority class given at creation, so IDLE_PRIORITY_CLASS cannot be seen here.)
 std::vector<std::wstring> OnlyReport(const CReportWnd& wnd)
 {
@@ -48,7 +49,8 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
     ASSERT_TRUE(PumpUntilSignalled(pending.Get(), kPeerTimeoutMs));
     const std::vector<std::wstring> expected{PeerPath(), L"/newgm", window, L"/2",
                                              L"show=" + std::to_wstring(SW_SHOWNORMAL),
-                                             L"pid=" + std::to_wstring(::GetProcessId(pending.Get()))};
+                                             L"pid=" + std::to_wstring(::GetProcessId(pending.Get())),
+                                             L"mode=6", L"tabs=2"};
     EXPECT_EQ(OnlyReport(wnd), expected);
 
     wnd.m_arrTexts.clear();
@@ -58,8 +60,9 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
     EXPECT_FALSE(IsOpenHandle(first));
     ASSERT_TRUE(PumpUntilSignalled(pending.Get(), kPeerTimeoutMs));
     const auto report = OnlyReport(wnd);
-    ASSERT_EQ(report.size(), 6u);
+    ASSERT_EQ(report.size(), 8u);
     EXPECT_EQ(report[3], L"/3");
+    EXPECT_EQ(report[7], L"tabs=3");
     EXPECT_EQ(report[5], L"pid=" + std::to_wstring(::GetProcessId(pending.Get())));
 }
 
@@ -85,11 +88,13 @@ TEST(SpawnGameProcess, StartsTheRunningExecutableUnderItsQuotedPath)
     ASSERT_TRUE(main.Start(L"spawn " + HandleText(wnd) + L" 0", nullptr, copy.m_strPath));
     ASSERT_EQ(main.WaitForExit(), 0u);
     const auto report = OnlyReport(wnd);
-    ASSERT_EQ(report.size(), 8u);
+    ASSERT_EQ(report.size(), 10u);
     ASSERT_EQ(report[0].rfind(L"main=", 0), 0u);
     EXPECT_EQ(report[1], L"exe=" + copy.m_strPath);
     EXPECT_EQ(report[2], copy.m_strPath);
     EXPECT_EQ(report[3], L"/newgm");
     EXPECT_EQ(report[4], L"/" + report[0].substr(5));
     EXPECT_EQ(report[5], L"/0");
+    EXPECT_EQ(report[8], L"mode=6");
+    EXPECT_EQ(report[9], L"tabs=0");
 }

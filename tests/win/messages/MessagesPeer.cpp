@@ -3,14 +3,15 @@
 //                  UM_HOTKEYSCHANGED, in order (thread messages: kReport, kAddMatches, WM_QUIT)
 //   receiver       a window that takes WM_COPYDATA titles as a main window does (1 new, 2 known,
 //                  3 not a text), until it is closed
-//   /newgm ...     a new tab's child: sends its own argument vector to the window it names
+//   /newgm ...     a new tab's child: sends its own argument vector, launch mode and tab count
+//                  to its PeerWindow
 //   spawn W N      a main window that starts its child with SpawnGameProcess and forwards the
 //                  child's report to window W
 // Lines on standard output tell the test what was made and seen.
 #include "PeerProtocol.h"
 
 #include "app/FixedText.h"
-#include "app/NumberText.h"
+#include "app/ResolveLaunchMode.h"
 #include "app/StorePaths.h"
 #include "mainwnd/CopyData.h"
 #include "mainwnd/GameProcess.h"
@@ -161,9 +162,11 @@ int RunReceiver()
     return 0;
 }
 
-// The child as the launcher starts it: it reads its own command line the system's way.
+// The child as the launcher starts it: it reads its own command line the system's way, and
+// resolves its launch mode as the launcher does.
 int RunNewGameChild()
 {
+    const LaunchMode mode = ResolveLaunchMode();
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (!argv || argc < 3)
@@ -175,9 +178,9 @@ int RunNewGameChild()
     ::GetStartupInfoW(&si);
     fields.push_back(L"show=" + std::to_wstring((si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : -1));
     fields.push_back(L"pid=" + std::to_wstring(::GetCurrentProcessId()));
-    // The window argument without its "/", as the launcher reads it.
-    const auto hPeer = reinterpret_cast<HWND>(static_cast<std::intptr_t>(ParseLeadingLong(fields[2].substr(1))));
-    return SendCopyDataText(hPeer, JoinFields(fields)) != 0 ? 0 : 3;
+    fields.push_back(L"mode=" + std::to_wstring(static_cast<int>(mode)));
+    fields.push_back(L"tabs=" + std::to_wstring(g_PeerTabCount));
+    return SendCopyDataText(g_PeerWindow, JoinFields(fields)) != 0 ? 0 : 3;
 }
 
 int RunSpawn(HWND hTest, int nTabCount)
