@@ -14,5 +14,6 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/ui/GdiplusSession.cpp
     src/ui/ImgProgress.cpp
     src/ui/SkinImage.cpp
+    src/ui/SkinMessageBox.cpp
     src/ui/StaticEx.cpp
 )

@@ -154,6 +154,22 @@ TEST_F(StaticEx, LinkTakesTheHoverColourAndTheHandCursor)
     EXPECT_EQ(m_parent.m_nLastClickId, 40);
 }
 
+TEST_F(StaticEx, CentredAndRightAlignedStyles)
+{
+    Make(120, 20, L"WW", SS_CENTER);
+    CCapture centred(m_label);
+    int nLeft = centred.CountIn(kText, RECT{0, 0, 60, 20});
+    int nRight = centred.CountIn(kText, RECT{60, 0, 120, 20});
+    EXPECT_GT(nLeft, 10);
+    EXPECT_NEAR(nLeft, nRight, nLeft / 4 + 2);
+    EXPECT_EQ(centred.CountIn(kText, RECT{0, 0, 30, 20}), 0);
+
+    ::SetWindowLongW(m_label, GWL_STYLE, (::GetWindowLongW(m_label, GWL_STYLE) & ~SS_TYPEMASK) | SS_RIGHT);
+    CCapture right(m_label);
+    EXPECT_EQ(right.CountIn(kText, RECT{0, 0, 80, 20}), 0);
+    EXPECT_GT(right.CountIn(kText, RECT{80, 0, 120, 20}), 10);
+}
+
 TEST_F(StaticEx, FontOverridesApplyOnceAndStay)
 {
     Make(200, 30, L"abc");
