@@ -118,6 +118,13 @@ LRESULT CBtnEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return result;
     }
+    case WM_DESTROY:
+        // The tooltip belongs to the dialog, not to this window: a button made again gets a new one.
+        m_tip.Reset();
+        m_bHover = FALSE;
+        m_bTracking = FALSE;
+        m_bPressed = FALSE;
+        break;
     case WM_NOTIFY: {
         // Asked before the first hover has handed the tooltip its text.
         auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(lParam);

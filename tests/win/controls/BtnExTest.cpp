@@ -116,6 +116,9 @@ TEST_F(BtnEx, PressedFrameLatchesUntilTheMouseButtonIsReleased)
 
 TEST_F(BtnEx, RealPointerRestingTenMillisecondsShowsHover)
 {
+    // Out of the way of windows of tests running beside this one on the same display, and inside
+    // the smallest screen the tests run on (1280 x 1024).
+    ::SetWindowPos(m_parent, HWND_TOPMOST, 880, 720, 0, 0, SWP_NOSIZE);
     ::SetForegroundWindow(m_parent);
     RECT rc{};
     ::GetWindowRect(m_btn, &rc);
@@ -213,6 +216,18 @@ TEST_F(BtnEx, TooltipRegistersTheButtonAndTakesItsTextOnHover)
     m_btn.SetTooltip(L"还原");
     EXPECT_EQ(m_btn.m_tip.Get(), hTip);
     EXPECT_EQ(m_btn.m_strTip, L"还原");
+
+    // A button window made again (as a dialog does when its skin changes) gets a tooltip of its own.
+    m_btn.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hTip));
+    RECT rc{40, 30, 97, 53};
+    ASSERT_TRUE(m_btn.Create(m_parent, rc, 78));
+    m_btn.SetTooltip(L"最大化");
+    ASSERT_TRUE(m_btn.m_tip);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    ASSERT_TRUE(::SendMessageW(m_btn.m_tip.Get(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(tool.hwnd, m_btn.GetSafeHwnd());
 }
 
 }  // namespace
