@@ -207,5 +207,6 @@ void CBtnEx::DrawLabel(HDC hDC, bool bDisabled) const
     ::SetTextColor(hDC, bDisabled ? ::GetSysColor(COLOR_GRAYTEXT) : m_clrText);
     RECT rc{};
     ::GetClientRect(m_hWnd, &rc);
-    ::DrawTextW(hDC, m_strText.c_str(), static_cast<int>(m_strText.size()), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::DrawTextW(hDC, m_strText.c_str(), static_cast<int>(m_strText.size()), &rc,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

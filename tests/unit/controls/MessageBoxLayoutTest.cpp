@@ -67,7 +67,8 @@ TEST(MessageBoxLayout, ResultsTable)
         unsigned uType;
         int nFirst, nSecond;
     };
-    for (Row row : {Row{kTypeYesNo, 6, 7}, Row{kTypeOkCancel, 1, 2}, Row{kTypeOk, 1, 2}, Row{kTypeYesNo | 0x20u, 1, 2}}) {
+    const Row rows[] = {{kTypeYesNo, 6, 7}, {kTypeOkCancel, 1, 2}, {kTypeOk, 1, 2}, {kTypeYesNo | 0x20u, 1, 2}};
+    for (Row row : rows) {
         EXPECT_EQ(ResultForButton(row.uType, kFirstButtonId), row.nFirst) << row.uType;
         EXPECT_EQ(ResultForButton(row.uType, kSecondButtonId), row.nSecond) << row.uType;
     }

@@ -34,7 +34,8 @@ protected:
         RECT rc{10, 50, 60, 60};
         ASSERT_TRUE(m_bar.Create(m_parent, rc, 30));
         HBITMAP track = MakePicture(tw, th, [=](int x, int y) { return IsCutCorner(x, y, tw, th) ? kKey : kTrack; });
-        HBITMAP fill = MakePicture(fw, fh, [=](int x, int y) { return IsCutCorner(x, y, fw, fh) ? kKey : FillColumn(x); });
+        HBITMAP fill =
+            MakePicture(fw, fh, [=](int x, int y) { return IsCutCorner(x, y, fw, fh) ? kKey : FillColumn(x); });
         m_bar.SetImages(track, fill);
     }
 

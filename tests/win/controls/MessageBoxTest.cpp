@@ -66,6 +66,11 @@ RECT ClientRectOf(HWND hChild, HWND hParent)
     return rc;
 }
 
+HFONT BoxFont(HWND hBox)
+{
+    return reinterpret_cast<HFONT>(::SendMessageW(hBox, WM_GETFONT, 0, 0));
+}
+
 std::wstring LabelOf(HWND hButton)
 {
     auto* pButton = dynamic_cast<CBtnEx*>(CWnd::FromHandle(hButton));
@@ -113,8 +118,10 @@ TEST_P(MessageBoxResults, EachWayOfClosingGivesItsCode)
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageBoxResults,
     testing::Values(ResultCase{MB_YESNO, EAction::First, IDYES}, ResultCase{MB_YESNO, EAction::Second, IDNO},
-                    ResultCase{MB_YESNO, EAction::CaptionClose, IDCANCEL}, ResultCase{MB_YESNO, EAction::WmClose, IDCANCEL},
-                    ResultCase{MB_YESNO, EAction::SystemClose, IDCANCEL}, ResultCase{MB_YESNO, EAction::AltF4, IDCANCEL},
+                    ResultCase{MB_YESNO, EAction::CaptionClose, IDCANCEL},
+                    ResultCase{MB_YESNO, EAction::WmClose, IDCANCEL},
+                    ResultCase{MB_YESNO, EAction::SystemClose, IDCANCEL},
+                    ResultCase{MB_YESNO, EAction::AltF4, IDCANCEL},
                     ResultCase{MB_OKCANCEL, EAction::First, IDOK}, ResultCase{MB_OKCANCEL, EAction::Second, IDCANCEL},
                     ResultCase{MB_OKCANCEL, EAction::CaptionClose, IDCANCEL}, ResultCase{MB_OK, EAction::First, IDOK},
                     ResultCase{MB_OK, EAction::CaptionClose, IDCANCEL}, ResultCase{MB_OK, EAction::WmClose, IDCANCEL},
@@ -152,7 +159,7 @@ TEST(SkinBox, SmallestBoxAndItsButtons)
                              first = LabelOf(::GetDlgItem(hBox, 5000));
                              second = LabelOf(::GetDlgItem(hBox, 5001));
                              CWindowDC dc(hBox);
-                             CSelectObject sel(dc.Get(), reinterpret_cast<HFONT>(::SendMessageW(hBox, WM_GETFONT, 0, 0)));
+                             CSelectObject sel(dc.Get(), BoxFont(hBox));
                              RECT rc{};
                              ::DrawTextW(dc.Get(), L"", 0, &rc, DT_CALCRECT);
                              nTextHeight = rc.bottom - rc.top;
@@ -199,7 +206,7 @@ TEST(SkinBox, LongLinesWidenTheBoxAndEveryLineCounts)
     int nResult = RunBox(nullptr, text, MB_OK, {[&](HWND hBox) {
                              ::GetWindowRect(hBox, &rcBox);
                              CWindowDC dc(hBox);
-                             CSelectObject sel(dc.Get(), reinterpret_cast<HFONT>(::SendMessageW(hBox, WM_GETFONT, 0, 0)));
+                             CSelectObject sel(dc.Get(), BoxFont(hBox));
                              RECT rc{};
                              ::DrawTextW(dc.Get(), text, -1, &rc, DT_CALCRECT);
                              measured = SIZE{rc.right - rc.left, rc.bottom - rc.top};
@@ -223,7 +230,7 @@ TEST(SkinBox, MessageIsDrawnAsABlockCentredBelowTheCaption)
                ::GetClientRect(hBox, &rc);
                nWidth = rc.right;
                CWindowDC dc(hBox);
-               CSelectObject sel(dc.Get(), reinterpret_cast<HFONT>(::SendMessageW(hBox, WM_GETFONT, 0, 0)));
+               CSelectObject sel(dc.Get(), BoxFont(hBox));
                RECT rcText{};
                ::DrawTextW(dc.Get(), text, -1, &rcText, DT_CALCRECT);
                measured = SIZE{rcText.right - rcText.left, rcText.bottom - rcText.top};
