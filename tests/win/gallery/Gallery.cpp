@@ -19,21 +19,18 @@ const COLORREF kBlack = RGB(0, 0, 0);
 
 void BuildMainStyle(CGalleryWindow& w)
 {
-    w.AddLabel(RECT{16, 40, 400, 60}, L"主窗口：标题栏按钮（最小化、最大化、关闭），可拖动边框改变大小", kWhite);
-    // Hide, mute (off and on) and the "系统" menu button, each in its four states.
-    const UINT strips[] = {138, 148, 149};
-    int y = 72;
-    for (int i = 0; i < 4; ++i) {
-        w.AddLabel(RECT{16 + i * 36, y, 16 + i * 36 + 34, y + 18}, kStateNames[i], kWhite);
-        w.AddLabel(RECT{180 + i * 52, y, 180 + i * 52 + 48, y + 18}, kStateNames[i], kWhite, SS_CENTER);
+    w.AddLabel(RECT{16, 40, 500, 60}, L"主窗口：标题栏按钮（最小化、最大化、关闭），可拖动边框改变大小", kWhite);
+    // Every button strip in its four states: close, maximise, minimise, restore, hide, sound off,
+    // sound on, and the "系统" menu button with its label.
+    const UINT strips[] = {132, 135, 136, 137, 138, 148, 149, 139};
+    const int y = 72;
+    for (int row = 0; row < 4; ++row) {
+        int top = y + row * 34;
+        w.AddLabel(RECT{16, top + 6, 60, top + 24}, kStateNames[row], kWhite);
+        for (int col = 0; col < 8; ++col)
+            w.AddButton(strips[col], 64 + col * 46, top, kStates[row], col == 7 ? L"系统" : L"", kWhite);
     }
-    for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 4; ++i)
-            w.AddButton(strips[row], 16 + i * 36, y + 24 + row * 34, kStates[i]);
-    for (int i = 0; i < 4; ++i)
-        w.AddButton(139, 180 + i * 52, y + 24, kStates[i], L"系统", kWhite);
-
-    CStaticEx& link = w.AddLabel(RECT{180, y + 70, 340, y + 90}, L"登录其他账号", kWhite, SS_NOTIFY);
+    CStaticEx& link = w.AddLabel(RECT{64, y + 146, 240, y + 166}, L"登录其他账号", kWhite, SS_NOTIFY);
     link.m_bLink = TRUE;
     link.m_bUnderline = TRUE;
     link.SetIcon(CBitmapHandle(LoadSkinImage(::GetModuleHandleW(nullptr), 142)).Get());
@@ -147,7 +144,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     mainSkin.nMax = 135;
     mainSkin.nRestore = 137;
     mainSkin.pszTitle = L"Morvane - Tessaly";
-    mainSkin.size = SIZE{520, 260};
+    mainSkin.size = SIZE{520, 300};
     CGalleryWindow mainStyle(POINT{20, 20}, mainSkin, BuildMainStyle);
     mainStyle.m_bQuitOnClose = true;
 
@@ -197,11 +194,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     app.m_pMainWnd = &mainStyle;
 
     std::vector<std::unique_ptr<CMessageBox>> boxes;
-    OpenMessageBox(boxes, MB_YESNO, L"确定要退出登录器吗？", 20, 440);
-    OpenMessageBox(boxes, MB_OKCANCEL, L"发现新版本 3.0.0.2，是否立即更新？", 260, 440);
-    OpenMessageBox(boxes, MB_OK, L"缓存清理完成。\n共删除了 128 个文件，\n释放 36 MB 空间。", 600, 440);
-    OpenMessageBox(boxes, MB_OK, L"", 880, 440);
-    OpenMessageBox(boxes, MB_YESNO | MB_ICONQUESTION, L"带图标标志的 MB_YESNO 只有一个按钮。", 1100, 440);
+    OpenMessageBox(boxes, MB_YESNO, L"确定要退出登录器吗？", 20, 450);
+    OpenMessageBox(boxes, MB_OKCANCEL, L"发现新版本 3.0.0.2，是否立即更新？", 260, 450);
+    OpenMessageBox(boxes, MB_OK, L"缓存清理完成。\n共删除了 128 个文件，\n释放 36 MB 空间。", 600, 450);
+    OpenMessageBox(boxes, MB_OK, L"", 880, 450);
+    OpenMessageBox(boxes, MB_YESNO | MB_ICONQUESTION, L"带图标标志的 MB_YESNO 只有一个按钮。", 1100, 450);
 
     return app.Run();
 }
