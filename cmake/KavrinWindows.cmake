@@ -58,6 +58,8 @@ function(kavrin_win_program name)
 endfunction()
 
 kavrin_add_test_dirs(win)
+# Benchmarks: programs built with the tests and run by hand, never by ctest.
+kavrin_add_test_dirs(bench)
 
 # End-to-end scenarios: Python unittest modules under tests/e2e/<area>/ that drive the real
 # Kavrin.exe in fresh copies of the run's prefix, against the stand-in servers.

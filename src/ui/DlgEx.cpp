@@ -276,6 +276,9 @@ LRESULT CDlgEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (OnCommand(wParam))
             return 0;
         break;
+    case WM_SETFONT:
+        m_titleFont.Reset();
+        break;
     default:
         break;
     }

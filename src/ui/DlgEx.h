@@ -70,8 +70,14 @@ private:
 
     // The skin of the window's rectangle rcPart (window coordinates) into hDC at the same place.
     void ComposeSkin(HDC hDC, const RECT& rcPart);
-    void PaintCaptionText(HDC hDC);
-    CFontHandle CreateTitleFont() const;
+    void PaintCaptionText(HDC hDC, const SkinRect& part, int nWindowWidth);
+    // The dialog's font in the title face and weight; kept while neither changes.
+    HFONT TitleFont();
     bool HasSmallIcon() const noexcept;
     void CreateCaptionButton(CBtnEx& button, HBITMAP hStrip, int nRight, UINT nId, LPCWSTR lpTip);
+
+    // Making a font for every paint costs more than composing a child's part of the skin.
+    CFontHandle m_titleFont;
+    LOGFONTW m_lfTitle{};
+    int m_nTitleCellHeight = 0;
 };

@@ -87,7 +87,8 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
                 ::BitBlt(memDC.Get(), d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, SRCCOPY);
         }
     }
-    PaintCaptionText(memDC.Get());
+    PaintCaptionText(memDC.Get(), {rcPart.left, rcPart.top, rcPart.right, rcPart.bottom},
+                     rcWnd.right - rcWnd.left);
     ::BitBlt(hDC, rcPart.left, rcPart.top, cx, cy, memDC.Get(), rcPart.left, rcPart.top, SRCCOPY);
 }
 
@@ -96,36 +97,57 @@ bool CDlgEx::HasSmallIcon() const noexcept
     return ::SendMessageW(m_hWnd, WM_GETICON, ICON_SMALL, 0) != 0;
 }
 
-CFontHandle CDlgEx::CreateTitleFont() const
+HFONT CDlgEx::TitleFont()
 {
+    // Kept until the dialog's font changes (WM_SETFONT) or the weight does.
+    if (m_titleFont && m_lfTitle.lfWeight == m_nTitleWeight)
+        return m_titleFont.Get();
     LOGFONTW lf{};
     HFONT hDialogFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     if (!hDialogFont || !::GetObjectW(hDialogFont, sizeof(lf), &lf))
         ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     lf.lfWeight = m_nTitleWeight;
     ::lstrcpynW(lf.lfFaceName, kTitleFace, LF_FACESIZE);
-    return CFontHandle(::CreateFontIndirectW(&lf));
+    m_titleFont.Reset(::CreateFontIndirectW(&lf));
+    m_lfTitle = lf;
+    TEXTMETRICW tm{};
+    CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (dc && m_titleFont) {
+        CSelectObject select(dc.Get(), m_titleFont.Get());
+        ::GetTextMetricsW(dc.Get(), &tm);
+    }
+    // Unknown metrics: assume a cell far taller than any title font.
+    m_nTitleCellHeight = tm.tmHeight > 0 ? tm.tmHeight : 1000;
+    return m_titleFont.Get();
 }
 
-void CDlgEx::PaintCaptionText(HDC hDC)
+// Drawing the icon and the title, and even asking the window for them, costs far more than a
+// child's part of the background: parts out of their reach skip them.
+void CDlgEx::PaintCaptionText(HDC hDC, const SkinRect& part, int nWindowWidth)
 {
-    HICON hIcon = reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, ICON_SMALL, 0));
-    if (hIcon)
-        ::DrawIconEx(hDC, m_nBorder, CaptionIconTop(m_nCaptionHeight), hIcon, kIconSize, kIconSize, 0, nullptr,
-                     DI_NORMAL);
+    HFONT hFont = TitleFont();
+    const SkinRect iconBox = CaptionIconBox(m_nBorder, m_nCaptionHeight);
+    // Without an icon the title starts further left, so that reach covers both cases.
+    const SkinPoint plainAt = TitleOrigin(m_nBorder, m_nCaptionHeight, m_lfTitle.lfHeight, false);
+    if (IntersectRects(part, iconBox).IsEmpty() &&
+        IntersectRects(part, TitleInkBounds(plainAt, m_nTitleCellHeight, nWindowWidth)).IsEmpty())
+        return;
 
+    HICON hIcon = reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, ICON_SMALL, 0));
+    if (hIcon && !IntersectRects(part, iconBox).IsEmpty())
+        ::DrawIconEx(hDC, iconBox.left, iconBox.top, hIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+
+    const SkinPoint at = TitleOrigin(m_nBorder, m_nCaptionHeight, m_lfTitle.lfHeight, hIcon != nullptr);
+    if (IntersectRects(part, TitleInkBounds(at, m_nTitleCellHeight, nWindowWidth)).IsEmpty())
+        return;
     const std::wstring title = WindowText(m_hWnd);
     if (title.empty())
         return;
-    CFontHandle font = CreateTitleFont();
-    LOGFONTW lf{};
-    ::GetObjectW(font.Get(), sizeof(lf), &lf);
-    const SkinPoint at = TitleOrigin(m_nBorder, m_nCaptionHeight, lf.lfHeight, hIcon != nullptr);
     const int nSaved = ::SaveDC(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, m_clrTitle);
-    if (font)
-        ::SelectObject(hDC, font.Get());
+    if (hFont)
+        ::SelectObject(hDC, hFont);
     ::TextOutW(hDC, at.x, at.y, title.c_str(), static_cast<int>(title.size()));
     ::RestoreDC(hDC, nSaved);
 }
@@ -136,17 +158,15 @@ void CDlgEx::SetTitle(LPCWSTR lpTitle)
     const std::wstring title = WindowText(m_hWnd);
 
     // Measured with the font the title is painted in, so the repaint covers every pixel it draws.
-    CFontHandle font = CreateTitleFont();
-    LOGFONTW lf{};
-    ::GetObjectW(font.Get(), sizeof(lf), &lf);
-    const SkinPoint at = TitleOrigin(m_nBorder, m_nCaptionHeight, lf.lfHeight, HasSmallIcon());
+    HFONT hFont = TitleFont();
+    const SkinPoint at = TitleOrigin(m_nBorder, m_nCaptionHeight, m_lfTitle.lfHeight, HasSmallIcon());
     RECT rcText{at.x, at.y, at.x, at.y};
     {
         CWindowDC dc(m_hWnd);
         if (dc.Get()) {
             const int nSaved = ::SaveDC(dc.Get());
-            if (font)
-                ::SelectObject(dc.Get(), font.Get());
+            if (hFont)
+                ::SelectObject(dc.Get(), hFont);
             ::DrawTextW(dc.Get(), title.c_str(), static_cast<int>(title.size()), &rcText, DT_CALCRECT);
             ::RestoreDC(dc.Get(), nSaved);
         }

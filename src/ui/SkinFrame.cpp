@@ -7,13 +7,6 @@ constexpr int kCornerSquare = 9;
 constexpr int kTopZone = 3;
 }  // namespace
 
-SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept
-{
-    SkinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? SkinRect{} : r;
-}
-
 std::vector<SkinPoint> OutlineHoles(int w, int h, int W, int H, const std::function<bool(int, int)>& isKey)
 {
     std::vector<SkinPoint> holes;

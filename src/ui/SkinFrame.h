@@ -7,19 +7,6 @@
 #include <functional>
 #include <vector>
 
-struct SkinRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const noexcept { return right - left; }
-    int Height() const noexcept { return bottom - top; }
-    bool IsEmpty() const noexcept { return right <= left || bottom <= top; }
-    bool operator==(const SkinRect&) const = default;
-};
-
-SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept;
-
 // Window pixels to cut away for a window of W x H whose picture of w x h reports its key-coloured
 // pixels through isKey(x, y). Only the four 9 x 9 corner squares of the picture count; the bottom
 // ones are matched to the window's bottom edge.

@@ -1,5 +1,6 @@
 #include "ui/SkinSlices.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -71,6 +72,13 @@ std::vector<SkinPiece> BackgroundPieces(int nBackMode, int nBorder, int nCaption
     return list.Take();
 }
 
+SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept
+{
+    SkinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+    return r.IsEmpty() ? SkinRect{} : r;
+}
+
 int CaptionIconTop(int nCaption) noexcept
 {
     return nCaption == SKIN_WHOLE_CAPTION ? 6 : (nCaption - 15) / 2;
@@ -82,4 +90,16 @@ SkinPoint TitleOrigin(int nBorder, int nCaption, int nFontHeight, bool bHasIcon)
     if (v < 0)
         v = 6;
     return {nBorder + 5 + (bHasIcon ? 16 : 0), v - 2};
+}
+
+SkinRect CaptionIconBox(int nBorder, int nCaption) noexcept
+{
+    const int top = CaptionIconTop(nCaption);
+    return {nBorder, top, nBorder + 16, top + 16};
+}
+
+SkinRect TitleInkBounds(SkinPoint origin, int nCellHeight, int nWindowWidth) noexcept
+{
+    const int cell = std::abs(nCellHeight);
+    return {origin.x - cell, origin.y - cell, nWindowWidth, origin.y + 2 * cell};
 }

@@ -12,6 +12,20 @@ struct SkinBox {
     bool operator==(const SkinBox&) const = default;
 };
 
+struct SkinRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const noexcept { return right - left; }
+    int Height() const noexcept { return bottom - top; }
+    bool IsEmpty() const noexcept { return right <= left || bottom <= top; }
+    bool operator==(const SkinRect&) const = default;
+};
+
+// The overlap of two rectangles; an empty rectangle when they do not meet.
+SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept;
+
 struct SkinPiece {
     SkinBox dst;
     SkinBox src;
@@ -34,6 +48,7 @@ std::vector<SkinPiece> BackgroundPieces(int nBackMode, int nBorder, int nCaption
 
 // Top of the 16 x 16 caption icon; its left is the border.
 int CaptionIconTop(int nCaption) noexcept;
+SkinRect CaptionIconBox(int nBorder, int nCaption) noexcept;
 
 struct SkinPoint {
     int x = 0;
@@ -43,3 +58,8 @@ struct SkinPoint {
 
 // Where the title text starts, for a title font of nFontHeight (LOGFONT height, either sign).
 SkinPoint TitleOrigin(int nBorder, int nCaption, int nFontHeight, bool bHasIcon) noexcept;
+
+// Everywhere the title's glyphs can reach, for a font of nCellHeight: a cell's height left of and
+// above its origin, two below, and on to the window's right edge. A part of the window outside it
+// can be composed without drawing the title.
+SkinRect TitleInkBounds(SkinPoint origin, int nCellHeight, int nWindowWidth) noexcept;

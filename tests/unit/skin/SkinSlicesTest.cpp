@@ -129,3 +129,17 @@ TEST(CaptionText, IconAndTitlePositions)
         EXPECT_EQ(TitleOrigin(c.border, c.caption, c.fontHeight, c.icon), c.expected)
             << c.border << " " << c.caption << " " << c.fontHeight << " " << c.icon;
 }
+
+TEST(CaptionText, IconBoxAndTitleReach)
+{
+    EXPECT_EQ(CaptionIconBox(4, 30), (SkinRect{4, 7, 20, 23}));
+    EXPECT_EQ(CaptionIconBox(3, SKIN_WHOLE_CAPTION), (SkinRect{3, 6, 19, 22}));
+
+    const SkinRect reach = TitleInkBounds({25, 7}, 16, 1920);
+    EXPECT_EQ(reach, (SkinRect{9, -9, 1920, 39}));
+    EXPECT_EQ(TitleInkBounds({25, 7}, -16, 1920), reach);
+    // A child right of the title still meets it; one below the caption does not.
+    EXPECT_FALSE(IntersectRects(reach, {1800, 0, 1833, 28}).IsEmpty());
+    EXPECT_TRUE(IntersectRects(reach, {9, 39, 200, 60}).IsEmpty());
+    EXPECT_TRUE(IntersectRects(reach, {0, 0, 9, 30}).IsEmpty());
+}

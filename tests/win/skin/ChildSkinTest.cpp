@@ -40,6 +40,7 @@ std::vector<ChildPlace> PlacesIn(int W, int H)
         {W - 60, H - 25, 60, 25},   // bottom-right corner
         {1, H - 9, 57, 9},          // bottom-left frame
         {W / 3 + 1, H / 3 + 3, 133, 57},
+        {9, 38, 100, 20},           // just below the title
         {W - 30, H - 10, 64, 32},   // reaching beyond the window
     };
 }
