@@ -1,7 +1,9 @@
 #include "app/QuillonApp.h"
 
+#include "app/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "app/ServerSettingsStore.h"
+#include "app/Statistics.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +19,11 @@ void RegisterCommonControls()
     icc.dwSize = 8;
     icc.dwICC = ICC_WIN95_CLASSES;
     ::InitCommonControlsEx(&icc);
+}
+
+CPingEvents PingEventsOf(const CQuillonApp& app) noexcept
+{
+    return {app.ArgumentTakenEvent(), app.PingFinishedEvent()};
 }
 
 }  // namespace
@@ -79,14 +86,19 @@ void CQuillonApp::StartGdiplus()
 BOOL CQuillonApp::RunMode(LaunchMode mode)
 {
     switch (mode) {
+    case LaunchMode::NotInstalled:
+        RunInstallMode(PingEventsOf(*this));
+        return FALSE;
     case LaunchMode::SiblingSite:
         return OpenSiblingSite();
     case LaunchMode::NewGameWindow:
     case LaunchMode::HallGameWindow:
         return RunGameWindow(mode);
-    case LaunchMode::NotInstalled:
     case LaunchMode::Shortcut:
     case LaunchMode::Installed:
+        // In the background: closing the main window first loses it.
+        ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
+        return FALSE;
     case LaunchMode::Update:
     case LaunchMode::Uninstall:
         return FALSE;
@@ -99,6 +111,7 @@ BOOL CQuillonApp::OpenSiblingSite()
     const CServerSettings settings = LoadServerSettings();
     ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
                     SW_SHOWMAXIMIZED);
+    ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
     return FALSE;
 }
 

@@ -16,6 +16,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/DllHardening.cpp
     src/app/Install.cpp
     src/app/InstallFolderAcl.cpp
+    src/app/InstallModes.cpp
     src/app/LauncherKey.cpp
     src/app/Profile.cpp
     src/app/QuillonApp.cpp
