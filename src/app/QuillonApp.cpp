@@ -4,6 +4,7 @@
 #include "app/ResolveLaunchMode.h"
 #include "app/ServerSettingsStore.h"
 #include "app/Statistics.h"
+#include "app/Uninstall.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -70,6 +71,7 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
 {
     switch (mode) {
     case LaunchMode::Uninstall:
+        RunUninstallMode(PingEventsOf(*this));
         return false;
     default:
         return true;

@@ -26,6 +26,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/StartProgram.cpp
     src/app/Statistics.cpp
     src/app/StorePaths.cpp
+    src/app/Uninstall.cpp
     src/app/UninstallFiles.cpp
     src/app/UninstallSelfDelete.cpp
 )
