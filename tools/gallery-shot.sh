@@ -38,13 +38,6 @@ trap cleanup EXIT
 
 display=$("$root/tools/wine/start-xvfb.sh" "$xvfb_pid_file")
 "$root/tools/wine/make-prefix.sh" "$WINEPREFIX"
-# Dialog-template and GUI fonts fall back to the CJK font for Chinese text, as Windows' own font
-# links do; without this, message texts and button labels show empty boxes.
-link_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-for face in 'Tahoma' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
-    wine reg query "$link_key" /v "$face" 2>/dev/null | grep -q wqy-microhei ||
-        wine reg add "$link_key" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
-done
 DISPLAY=$display wine "$exe" --exit-after 60 >/dev/null 2>&1 </dev/null &
 gallery_pid=$!
 

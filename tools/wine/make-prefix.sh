@@ -22,6 +22,13 @@ make_prefix() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         # The skin's face name, mapped to the installed CJK font so Chinese text is visible.
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+        # Dialog-template and GUI fonts fall back to the CJK font for Chinese text, as Windows' own
+        # font links do; without this, message texts and button labels show empty boxes.
+        local face
+        for face in 'Tahoma' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+                /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+        done
         wineserver -w
     fi
     touch "$prefix/.kavrin-ready"
