@@ -3,7 +3,11 @@
 // repaint asks its parent for the skin behind it; the ratio shows whether that cost follows the
 // child's size or the parent's. The whole-window composition is timed alongside for comparison.
 //
-// Run: DISPLAY=<Xvfb of 1920x1080 or larger> WINEPREFIX=<prefix> wine build/windows/tests/bench/skin/bench_skin_child.exe [rounds]
+// Run (after the windows build; the screen must hold 1920 x 1080):
+//   d=$(tools/wine/start-xvfb.sh /tmp/bench-xvfb.pid)
+//   DISPLAY=$d KAVRIN_WINEPREFIX=$PWD/build/windows/wineprefix
+//       tools/wine/run-in-prefix.sh build/windows/tests/bench/skin/bench_skin_child.exe [rounds]
+// (one command line), then stop that Xvfb and the prefix's wineserver.
 #include "framework/Handles.h"
 #include "ui/BtnEx.h"
 #include "ui/ChildBackground.h"

@@ -340,7 +340,8 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
         d.m_nBtnGap = 1;
         CBitmapHandle closeStrip(LoadSkinImage(Module(), 132));
         CBitmapHandle minStrip(LoadSkinImage(Module(), 136));
-        d.SetSkin(LoadSkinImage(Module(), 131), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE, SKIN_BACK_STRETCHED);
+        d.SetSkin(LoadSkinImage(Module(), 131), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE,
+                  SKIN_BACK_STRETCHED);
     });
     // Sized to the 30-pixel picture: the layout's right edge is 30.
     EXPECT_EQ(ChildRect(spaced->m_btnClose).right, 27);
@@ -430,4 +431,26 @@ TEST(DlgEx, TinyWindowPaintsWithoutFailing)
     ResizeWindow(*dlg, 1, 1);
     CPixelBuffer buffer(4, 4);
     EXPECT_EQ(::SendMessageW(*dlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer.DC()), 0), 1);
+}
+
+TEST(DlgEx, SetTitleRepaintsTheTitleAreaToTheRightEdge)
+{
+    auto dlg = OpenDialog([](CTestSkinDlg& d) { d.UseMainWindowSkin(); });
+    ::SetWindowPos(*dlg, nullptr, 0, 0, 400, 200, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::UpdateWindow(*dlg);
+    ::ValidateRect(*dlg, nullptr);
+
+    dlg->SetTitle(L"Morvane - Tessaly");
+    wchar_t text[64] = {};
+    ::GetWindowTextW(*dlg, text, 64);
+    EXPECT_STREQ(text, L"Morvane - Tessaly");
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(*dlg, &update, FALSE));
+    // From the title's start (border 4 + 5, no icon) to the right edge, covering the text rows.
+    EXPECT_EQ(update.left, 9);
+    EXPECT_EQ(update.right, 400);
+    EXPECT_LE(update.top, 8);
+    EXPECT_GE(update.bottom, 20);
+    EXPECT_LE(update.bottom, 40);
+    ::ShowWindow(*dlg, SW_HIDE);
 }
