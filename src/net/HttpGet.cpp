@@ -92,9 +92,11 @@ CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut
     // A cut record would be taken for the whole one.
     if (nTotal < contentLength)
         return Failed(ERROR_HANDLE_EOF);
+    int nChars = 0;
     if (contentLength > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, body, static_cast<int>(contentLength), pszOut,
-                              static_cast<int>(kMemorySinkChars - 1));
+        nChars = ::MultiByteToWideChar(CP_ACP, 0, body, static_cast<int>(contentLength), pszOut,
+                                       static_cast<int>(kMemorySinkChars - 1));
+    pszOut[nChars > 0 ? nChars : 0] = L'\0';
     return Ok();
 }
 

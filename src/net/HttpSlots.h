@@ -1,8 +1,9 @@
 // The handles of a request that a dialog keeps so that its cancel path can cut a download short.
 // The worker running HttpGet fills the slots; whoever empties a slot first (the worker when the
 // request ends, or the dialog when the user cancels) closes its handle, so each one is released
-// exactly once. Closing the network handles makes the worker's blocked WinInet call fail and the
-// worker end on its own; only then may the file be closed (a closed file handle's number could be
+// exactly once. Closing the network handles makes the worker's WinInet calls fail and the worker
+// end on its own (Wine wakes a read blocked on a silent server only when data comes, hence the
+// fallback below); only then may the file be closed (a closed file handle's number could be
 // reused while the worker still writes to it).
 #pragma once
 
@@ -40,6 +41,6 @@ private:
 
 // The dialog's cancel path for a worker that runs HttpGet with these slots: cancels the network
 // handles, lets the worker end while dispatching the messages it sends to this thread (progress),
-// terminates it only when it has not ended within nGraceMs, then closes the file it may hold and
-// the thread handle.
-void CancelHttpWorker(CKernelHandle& thread, CHttpSlots& slots, DWORD nGraceMs = 3000) noexcept;
+// terminates it only when it has not ended within nGraceMs (what a terminated worker had open
+// inside WinInet stays open), then closes the file it may hold and the thread handle.
+void CancelHttpWorker(CKernelHandle& thread, CHttpSlots& slots, DWORD nGraceMs = 1000) noexcept;

@@ -181,6 +181,17 @@ class HttpGetTest(unittest.TestCase):
         self.assertEqual(int(result["after"]), int(result["before"]))
         self.assertLess(int(result["file_size"]), 65536)
 
+    def test_cancel_of_a_stalled_download_ends_within_the_grace_time(self):
+        # One piece, then silence: a read blocked on it may have to be cut short by termination.
+        self.server.set_fault("/download/stall.bin", "slow", chunk=512, delay=30)
+        result = run_probe(self.machine, "cancel", self.url("/download/stall.bin?size=2048"), "C:\\net\\stall.bin")
+        for prefix in ("warm_", ""):
+            with self.subTest(run=prefix or "measured"):
+                self.assertLess(int(result[prefix + "cancel_ms"]), 2500)
+                self.assertEqual(result[prefix + "thread_cleared"], "1")
+                self.assertEqual(result[prefix + "file_released"], "1")
+        self.assertEqual(int(result["file_size"]), 512)
+
 
 if __name__ == "__main__":
     unittest.main()
