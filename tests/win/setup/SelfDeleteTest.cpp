@@ -2,8 +2,11 @@
 
 #include "TestFolder.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,6 +47,36 @@ private:
     HANDLE m_h;
 };
 
+// The priorities of the threads of this process's child cmd.exe processes.
+std::vector<int> ChildScriptThreadPriorities()
+{
+    std::vector<int> priorities;
+    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return priorities;
+    std::vector<DWORD> children;
+    PROCESSENTRY32W process{};
+    process.dwSize = sizeof(process);
+    for (BOOL ok = ::Process32FirstW(hSnapshot, &process); ok; ok = ::Process32NextW(hSnapshot, &process)) {
+        if (process.th32ParentProcessID == ::GetCurrentProcessId() && lstrcmpiW(process.szExeFile, L"cmd.exe") == 0)
+            children.push_back(process.th32ProcessID);
+    }
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof(thread);
+    for (BOOL ok = ::Thread32First(hSnapshot, &thread); ok; ok = ::Thread32Next(hSnapshot, &thread)) {
+        bool bChild = false;
+        for (DWORD id : children)
+            bChild |= thread.th32OwnerProcessID == id;
+        HANDLE hThread = bChild ? ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread.th32ThreadID) : nullptr;
+        if (hThread) {
+            priorities.push_back(::GetThreadPriority(hThread));
+            ::CloseHandle(hThread);
+        }
+    }
+    ::CloseHandle(hSnapshot);
+    return priorities;
+}
+
 }  // namespace
 
 TEST(SelfDelete, ShortFormDeletesTheExecutableAndItselfOnly)
@@ -65,6 +98,10 @@ TEST(SelfDelete, ShortFormDeletesTheExecutableAndItselfOnly)
 
     ::Sleep(300);
     EXPECT_TRUE(Exists(exe)) << "deleted while still in use";
+    // The script's primary thread runs at idle priority while it waits.
+    const std::vector<int> priorities = ChildScriptThreadPriorities();
+    ASSERT_FALSE(priorities.empty());
+    EXPECT_NE(std::find(priorities.begin(), priorities.end(), THREAD_PRIORITY_IDLE), priorities.end());
     running.Release();
     EXPECT_TRUE(WaitFor([&] { return !Exists(exe) && !Exists(script); }));
     EXPECT_TRUE(Exists(ini));
