@@ -188,11 +188,11 @@ void CBtnEx::DrawFrame(HDC hDC, int nFrame, int nWidth, int nHeight) const
     if (!frameDC || !frameBmp)
         return;
     CSelectObject selFrame(frameDC.Get(), frameBmp.Get());
-    CBrushHandle key(::CreateSolidBrush(kSkinKeyColor));
+    CBrushHandle key(::CreateSolidBrush(SKIN_KEY_COLOR));
     RECT rc{0, 0, cx, cy};
     ::FillRect(frameDC.Get(), &rc, key.Get());
     ::ImageList_Draw(m_imgList.Get(), nFrame, frameDC.Get(), 0, 0, ILD_TRANSPARENT);
-    ::TransparentBlt(hDC, 0, 0, nWidth, nHeight, frameDC.Get(), 0, 0, cx, cy, kSkinKeyColor);
+    ::TransparentBlt(hDC, 0, 0, nWidth, nHeight, frameDC.Get(), 0, 0, cx, cy, SKIN_KEY_COLOR);
 }
 
 void CBtnEx::DrawLabel(HDC hDC, bool bDisabled) const

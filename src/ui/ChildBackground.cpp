@@ -44,7 +44,7 @@ CImageListHandle MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow)
         CSelectObject selCopy(copyDC.Get(), copy.Get());
         ::BitBlt(copyDC.Get(), 0, 0, size.cx, size.cy, srcDC.Get(), 0, 0, SRCCOPY);
     }
-    if (::ImageList_AddMasked(list.Get(), copy.Get(), kSkinKeyColor) < 0)
+    if (::ImageList_AddMasked(list.Get(), copy.Get(), SKIN_KEY_COLOR) < 0)
         return CImageListHandle();
     return list;
 }

@@ -2,6 +2,8 @@
 // keyed strips, and control windows of system classes made for our objects.
 #pragma once
 
+#include "ui/SkinPixels.h"
+
 #include "framework/Handles.h"
 #include "framework/Wnd.h"
 
@@ -30,5 +32,3 @@ struct OwnedWindowTraits {
 };
 using COwnedWindow = CUniqueHandle<OwnedWindowTraits>;
 
-// The key colour of every skin picture.
-constexpr COLORREF kSkinKeyColor = RGB(255, 0, 255);

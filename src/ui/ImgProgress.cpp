@@ -56,7 +56,7 @@ void CImgProgress::Paint(HDC hDC)
     if (m_hbmTrack && !::IsRectEmpty(&m_rcTrack)) {
         CSelectObject selTrack(imageDC.Get(), m_hbmTrack.Get());
         ::TransparentBlt(mem.Get(), 0, 0, m_rcTrack.right, m_rcTrack.bottom, imageDC.Get(), 0, 0, m_rcTrack.right,
-                         m_rcTrack.bottom, kSkinKeyColor);
+                         m_rcTrack.bottom, SKIN_KEY_COLOR);
     }
     if (m_hbmFill && !::IsRectEmpty(&m_rcFill)) {
         PBRANGE range{};
@@ -68,10 +68,10 @@ void CImgProgress::Paint(HDC hDC)
         CSelectObject selFill(imageDC.Get(), m_hbmFill.Get());
         if (parts.nLeftWidth > 0)
             ::TransparentBlt(mem.Get(), m_rcFill.left, m_rcFill.top, parts.nLeftWidth, nFillHeight, imageDC.Get(), 0, 0,
-                             parts.nLeftWidth, nFillHeight, kSkinKeyColor);
+                             parts.nLeftWidth, nFillHeight, SKIN_KEY_COLOR);
         if (parts.nRightWidth > 0)
             ::TransparentBlt(mem.Get(), m_rcFill.left + parts.nLeftWidth, m_rcFill.top, parts.nRightWidth, nFillHeight,
-                             imageDC.Get(), parts.nRightSourceX, 0, parts.nRightWidth, nFillHeight, kSkinKeyColor);
+                             imageDC.Get(), parts.nRightSourceX, 0, parts.nRightWidth, nFillHeight, SKIN_KEY_COLOR);
     }
     ::BitBlt(hDC, 0, 0, nWidth, nHeight, mem.Get(), 0, 0, SRCCOPY);
 }

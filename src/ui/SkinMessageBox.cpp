@@ -100,15 +100,15 @@ void CMessageBox::CreateButtons()
     HBITMAP strips[2] = {m_hbmBtn1.Get(), m_hbmBtn2.Get()};
     CBtnEx* pLast = nullptr;
     for (size_t i = 0; i < layout.size() && i < 2; ++i) {
-        const msgbox::CBoxButton& spec = layout[i];
+        const msgbox::CBoxButton& boxButton = layout[i];
         CBtnEx& btn = *buttons[i];
-        RECT rc{spec.rc.left, spec.rc.top, spec.rc.right, spec.rc.bottom};
-        if (!btn.Create(m_hWnd, rc, static_cast<UINT>(spec.nId)))
+        RECT rc{boxButton.rc.left, boxButton.rc.top, boxButton.rc.right, boxButton.rc.bottom};
+        if (!btn.Create(m_hWnd, rc, static_cast<UINT>(boxButton.nId)))
             continue;
         btn.SetImage(strips[i], TRUE);
         if (layout.size() == 1)
-            ::SetWindowTextW(btn, spec.pszLabel);
-        btn.m_strText = spec.pszLabel;
+            ::SetWindowTextW(btn, boxButton.pszLabel);
+        btn.m_strText = boxButton.pszLabel;
         ::InvalidateRect(btn, nullptr, TRUE);
         pLast = &btn;
     }
