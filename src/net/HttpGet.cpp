@@ -107,7 +107,9 @@ void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t con
     const unsigned percent = ProgressPercent(received, contentLength);
     ::SendMessageW(request.m_hProgressBar, PBM_SETPOS, percent, 0);
     if (request.m_options.progress == HttpProgress::BarAndLabel && request.m_hProgressLabel) {
-        ::SetWindowTextW(request.m_hProgressLabel, ProgressLabelText(percent).c_str());
+        wchar_t label[kProgressLabelChars] = {};
+        MakeProgressLabel(percent, label);
+        ::SetWindowTextW(request.m_hProgressLabel, label);
         ::InvalidateRect(request.m_hProgressLabel, nullptr, TRUE);
     }
 }

@@ -1,5 +1,7 @@
 #include "net/HttpResponse.h"
 
+#include <cwchar>
+
 namespace {
 
 bool IsBlank(wchar_t c)
@@ -58,7 +60,7 @@ unsigned ProgressPercent(uint64_t received, uint32_t contentLength)
     return static_cast<unsigned>(received * 100 / contentLength);
 }
 
-std::wstring ProgressLabelText(unsigned percent)
+void MakeProgressLabel(unsigned percent, wchar_t (&out)[kProgressLabelChars]) noexcept
 {
-    return L"已加载  " + std::to_wstring(percent) + L"%";
+    std::swprintf(out, kProgressLabelChars, L"已加载  %u%%", percent);
 }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // The Memory sink's buffer (wide characters, zero-filled by the caller); a body must be shorter.
@@ -26,5 +25,7 @@ bool IsCompleteDownload(uint64_t received, uint32_t contentLength);
 // Whole percent of the announced length received, at most 100; an empty body counts as done.
 unsigned ProgressPercent(uint64_t received, uint32_t contentLength);
 
-// The label under a progress bar: "已加载  50%".
-std::wstring ProgressLabelText(unsigned percent);
+// The label under a progress bar, "已加载  50%", into a 16-character buffer; no heap, as it runs on
+// a worker that a cancel may terminate.
+inline constexpr size_t kProgressLabelChars = 16;
+void MakeProgressLabel(unsigned percent, wchar_t (&out)[kProgressLabelChars]) noexcept;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(HttpResponse, OnlyStatus404IsRefused)
 {
     for (const wchar_t* status : {L"200", L"500", L"302", L"403", L"4040", L"40", L""})
@@ -44,6 +46,9 @@ TEST(HttpResponse, ProgressPercentAndLabel)
     EXPECT_EQ(ProgressPercent(5000, 1000), 100u);
     EXPECT_EQ(ProgressPercent(4294967295u, 4294967295u), 100u);
     EXPECT_EQ(ProgressPercent(4294967294u, 4294967295u), 99u);  // no 32-bit overflow of T x 100
-    EXPECT_EQ(ProgressLabelText(50), L"已加载  50%");
-    EXPECT_EQ(ProgressLabelText(100), L"已加载  100%");
+    wchar_t label[kProgressLabelChars];
+    MakeProgressLabel(50, label);
+    EXPECT_EQ(std::wstring(label), L"已加载  50%");
+    MakeProgressLabel(100, label);
+    EXPECT_EQ(std::wstring(label), L"已加载  100%");
 }
