@@ -18,6 +18,15 @@ make_prefix() {
         rm -f "$prefix/.kavrin-ready"
     else
         wineboot -i >/dev/null 2>&1
+        # The user's shell folders are links into the Linux home; a test machine keeps its desktop,
+        # documents and downloads to itself.
+        local link
+        for link in "$prefix"/drive_c/users/*/*; do
+            if [ -L "$link" ]; then
+                rm "$link"
+                mkdir "$link"
+            fi
+        done
         # Without a window manager a managed window costs seconds to close.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         # The skin's face name, mapped to the installed CJK font so Chinese text is visible.
