@@ -5,10 +5,10 @@
 #include "app/ServerSettingsStore.h"
 #include "app/Statistics.h"
 #include "app/Uninstall.h"
+#include "ui/GdiplusSession.h"
 
 #include <windows.h>
 #include <commctrl.h>
-#include <gdiplus.h>
 #include <ole2.h>
 #include <shellapi.h>
 
@@ -42,7 +42,8 @@ BOOL CQuillonApp::InitInstance()
     CreateEvents();
     if (!RunBeforeGdiplus(mode))
         return FALSE;
-    StartGdiplus();
+    // The process-wide session keeps the token; the picture loaders share it.
+    StartProcessGdiplus();
     return RunMode(mode);
 }
 
@@ -50,10 +51,7 @@ int CQuillonApp::ExitInstance()
 {
     m_hArgumentTakenEvent.Reset();
     m_hPingFinishedEvent.Reset();
-    if (m_uGdiplusToken) {
-        Gdiplus::GdiplusShutdown(m_uGdiplusToken);
-        m_uGdiplusToken = 0;
-    }
+    StopProcessGdiplus();
     if (m_bOleInitialized) {
         ::OleUninitialize();
         m_bOleInitialized = false;
@@ -76,13 +74,6 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
     default:
         return true;
     }
-}
-
-void CQuillonApp::StartGdiplus()
-{
-    const Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread and codecs on
-    if (Gdiplus::GdiplusStartup(&m_uGdiplusToken, &input, nullptr) != Gdiplus::Ok)
-        m_uGdiplusToken = 0;
 }
 
 BOOL CQuillonApp::RunMode(LaunchMode mode)

@@ -33,12 +33,10 @@ private:
     void CreateEvents();
     // The work before GDI+ starts; false ends the process.
     bool RunBeforeGdiplus(LaunchMode mode);
-    void StartGdiplus();
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     BOOL RunGameWindow(LaunchMode mode);
 
-    ULONG_PTR m_uGdiplusToken = 0;
     AddressText m_szUpdateAddress = {};
     CKernelHandle m_hArgumentTakenEvent;
     CKernelHandle m_hPingFinishedEvent;

@@ -1,0 +1,104 @@
+"""Kavrin.exe started in each of its eight launch modes ends by itself with exit code 0, and the
+start-up hardening keeps libraries planted beside the executable from being loaded."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from e2elib import BUILD_DIR, KAVRIN_EXE, SERVERS_KEY, Machine, StandinProcess, wait_until
+
+RECORDER = os.path.join(BUILD_DIR, "tests", "win", "launch", "record_command_line.exe")
+INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
+DOWNLOADED = r"C:\users\Public\Downloads\Kavrin.exe"
+# System libraries the launcher uses that are not protected as known DLLs. version.dll is left out:
+# Wine's own user32 imports it, so the loader looks for it beside the executable before the
+# launcher runs (Windows' user32 does not import it).
+PLANTED = ["gdiplus.dll", "msimg32.dll", "winmm.dll", "wininet.dll", "bcrypt.dll", "uxtheme.dll"]
+MODE_TIMEOUT = 30
+
+
+class LaunchModes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.standin = StandinProcess().start()
+        cls.machine = Machine("launch-modes")
+        cls.machine.point_at(cls.standin.host)
+        cls.machine.copy_in(KAVRIN_EXE, INSTALLED)
+        cls.machine.copy_in(KAVRIN_EXE, DOWNLOADED)
+        # The shell opens web addresses with the recorder instead of a browser.
+        cls.machine.copy_in(RECORDER, r"C:\recorder\record_command_line.exe")
+        subprocess.run(["wine", "reg", "add", r"HKLM\Software\Classes\http\shell\open\command", "/ve", "/d",
+                        r'"C:\recorder\record_command_line.exe" "%1"', "/f"], env=cls.machine.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.machine.close()
+        cls.standin.stop()
+
+    def run_mode(self, exe, *args):
+        start = time.monotonic()
+        code = self.machine.run([exe] + list(args), timeout=MODE_TIMEOUT)
+        return code, time.monotonic() - start
+
+    def test_every_mode_ends_cleanly(self):
+        cases = [
+            ("NotInstalled", DOWNLOADED, []),
+            ("Shortcut", INSTALLED, ["/KavrinD"]),
+            ("Installed", INSTALLED, []),
+            ("Installed, unknown switch", INSTALLED, ["/uninstall"]),
+            ("Uninstall", INSTALLED, ["/uninst"]),
+            ("Update", INSTALLED, ["/update"]),
+            ("NewGameWindow", INSTALLED, ["/newgm", "/0", "/0"]),
+            ("NewGameWindow without its arguments", INSTALLED, ["/newgm"]),
+            ("HallGameWindow", INSTALLED, ["/gmhall", "/0"]),
+        ]
+        for name, exe, args in cases:
+            with self.subTest(mode=name):
+                code, seconds = self.run_mode(exe, *args)
+                self.assertEqual(code, 0)
+                print("%s: %.2f s" % (name, seconds))
+
+    def test_sibling_site_opens_the_configured_address_maximised(self):
+        address = "http://%s/site/?from=kavrin&x=1" % self.standin.host
+        self.machine.reg_add(SERVERS_KEY, "SiblingSiteAddress", address)
+        record = os.path.join(self.machine.host_path(r"C:\recorder"), "command-line.txt")
+        if os.path.exists(record):
+            os.remove(record)
+        code, _ = self.run_mode(INSTALLED, "/RizuD")
+        self.assertEqual(code, 0)
+        # The shell starts the browser on its own; the launcher does not wait for it.
+        self.assertTrue(wait_until(lambda: os.path.exists(record), timeout=15), "the address was not opened")
+        with open(record, encoding="utf-8") as f:
+            line, show = f.read().splitlines()[:2]
+        self.assertTrue(line.endswith('"%s"' % address), line)
+        self.assertEqual(show, "show=3")  # SW_SHOWMAXIMIZED
+
+
+class PlantedLibraries(unittest.TestCase):
+    def test_libraries_beside_the_executable_are_not_loaded(self):
+        with Machine("launch-planted") as machine:
+            machine.copy_in(KAVRIN_EXE, DOWNLOADED)
+            folder = os.path.dirname(machine.host_path(DOWNLOADED))
+            for name in PLANTED:
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(b"MZ not a library" * 64)
+            env = dict(machine.env, WINEDEBUG="+loaddll")
+            # Wine's helper processes outlive the program and inherit its output: a file, not a pipe.
+            with tempfile.TemporaryFile() as log:
+                # Started from its own folder, as a download is; "/KavrinD" starts GDI+.
+                code = subprocess.run(["wine", DOWNLOADED, "/KavrinD"], env=env, cwd=folder, timeout=MODE_TIMEOUT,
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log).returncode
+                log.seek(0)
+                trace = log.read().decode("utf-8", "replace")
+            self.assertEqual(code, 0, trace[-2000:])
+            loaded = [line for line in trace.splitlines() if "Loaded" in line]
+            self.assertTrue(any("system32\\\\gdiplus.dll" in line.lower() for line in loaded), "\n".join(loaded))
+            planted = [line for line in loaded if "downloads" in line.lower() and ".dll" in line.lower()]
+            self.assertFalse(planted, "\n".join(planted))
+
+
+if __name__ == "__main__":
+    unittest.main()
