@@ -1,11 +1,13 @@
 #include "app/QuillonApp.h"
 
+#include "app/CrashDump.h"
 #include "app/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "app/ServerSettingsStore.h"
 #include "app/Statistics.h"
 #include "app/Uninstall.h"
 #include "ui/GdiplusSession.h"
+#include "ui/SkinMessageBox.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -36,6 +38,7 @@ CQuillonApp* CQuillonApp::Get() noexcept
 
 BOOL CQuillonApp::InitInstance()
 {
+    ::SetUnhandledExceptionFilter(CrashFilter);
     RegisterCommonControls();
     CWinApp::InitInstance();
     const LaunchMode mode = ResolveLaunchMode();
@@ -110,8 +113,10 @@ BOOL CQuillonApp::OpenSiblingSite()
 
 BOOL CQuillonApp::RunGameWindow(LaunchMode)
 {
-    if (FAILED(::OleInitialize(nullptr)))
+    if (FAILED(::OleInitialize(nullptr))) {
+        SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
+    }
     m_bOleInitialized = true;
     return FALSE;
 }

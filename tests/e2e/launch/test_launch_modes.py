@@ -10,6 +10,10 @@ import unittest
 from e2elib import BUILD_DIR, KAVRIN_EXE, SERVERS_KEY, Machine, StandinProcess, wait_until
 
 RECORDER = os.path.join(BUILD_DIR, "tests", "win", "launch", "record_command_line.exe")
+# Clicks a button of the launcher's message box (caption, button id).
+DIALOG_BUTTON = os.path.join(BUILD_DIR, "tests", "win", "setup", "DialogButton.exe")
+CAPTION = "Morvane - Tessaly"
+NO_BUTTON = 5001
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 DOWNLOADED = r"C:\users\Public\Downloads\Kavrin.exe"
 # System libraries the launcher uses that are not protected as known DLLs. version.dll is left out:
@@ -38,26 +42,36 @@ class LaunchModes(unittest.TestCase):
         cls.machine.close()
         cls.standin.stop()
 
-    def run_mode(self, exe, *args):
+    def run_mode(self, exe, *args, answer=None):
         start = time.monotonic()
-        code = self.machine.run([exe] + list(args), timeout=MODE_TIMEOUT)
+        proc = self.machine.start([exe] + list(args))
+        try:
+            if answer is not None:
+                clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(answer)], env=self.machine.env,
+                                         timeout=MODE_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+                self.assertEqual(clicked.returncode, 0, "no message box to answer")
+            code = proc.wait(timeout=MODE_TIMEOUT)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
         return code, time.monotonic() - start
 
     def test_every_mode_ends_cleanly(self):
         cases = [
-            ("NotInstalled", DOWNLOADED, []),
-            ("Shortcut", INSTALLED, ["/KavrinD"]),
-            ("Installed", INSTALLED, []),
-            ("Installed, unknown switch", INSTALLED, ["/uninstall"]),
-            ("Uninstall", INSTALLED, ["/uninst"]),
-            ("Update", INSTALLED, ["/update"]),
-            ("NewGameWindow", INSTALLED, ["/newgm", "/0", "/0"]),
-            ("NewGameWindow without its arguments", INSTALLED, ["/newgm"]),
-            ("HallGameWindow", INSTALLED, ["/gmhall", "/0"]),
+            ("NotInstalled", DOWNLOADED, [], None),
+            ("Shortcut", INSTALLED, ["/KavrinD"], None),
+            ("Installed", INSTALLED, [], None),
+            ("Installed, unknown switch", INSTALLED, ["/uninstall"], None),
+            ("Uninstall, answered no", INSTALLED, ["/uninst"], NO_BUTTON),
+            ("Update", INSTALLED, ["/update"], None),
+            ("NewGameWindow", INSTALLED, ["/newgm", "/0", "/0"], None),
+            ("NewGameWindow without its arguments", INSTALLED, ["/newgm"], None),
+            ("HallGameWindow", INSTALLED, ["/gmhall", "/0"], None),
         ]
-        for name, exe, args in cases:
+        for name, exe, args, answer in cases:
             with self.subTest(mode=name):
-                code, seconds = self.run_mode(exe, *args)
+                code, seconds = self.run_mode(exe, *args, answer=answer)
                 self.assertEqual(code, 0)
                 print("%s: %.2f s" % (name, seconds))
 
