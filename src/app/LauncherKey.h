@@ -9,8 +9,8 @@
 // KEY_READ or KEY_WRITE; an empty key when it cannot be opened.
 CRegKey OpenLauncherKey(REGSAM access);
 
-// Reads a REG_BINARY value of at most cb bytes into data; leaves data untouched and returns false
-// when the value is missing, of another type or larger.
+// Reads a REG_BINARY value of at most cb bytes (cb up to 64) into data; leaves data untouched and
+// returns false when the value is missing, of another type or larger.
 bool ReadBinaryValue(HKEY hKey, const wchar_t* pszName, void* data, DWORD cb);
 
 // One access each: open, read or write, close.

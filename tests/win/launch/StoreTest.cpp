@@ -270,5 +270,6 @@ TEST_F(ServerSettingsStore, ValueOfExactlyTheLongestLengthIsTaken)
     SetSz(kServersKeyPath, L"WebGamePageAddress", longest + L"a");
     const CServerSettings loaded = LoadServerSettings();
     EXPECT_EQ(loaded.Value(ServerSetting::SiblingSiteAddress), longest);
-    EXPECT_EQ(loaded.Value(ServerSetting::WebGamePageAddress), CServerSettings().Value(ServerSetting::WebGamePageAddress));
+    EXPECT_EQ(loaded.Value(ServerSetting::WebGamePageAddress),
+              CServerSettings().Value(ServerSetting::WebGamePageAddress));
 }
