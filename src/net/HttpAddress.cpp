@@ -85,3 +85,18 @@ bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& doma
     }
     return false;
 }
+
+std::optional<std::wstring_view> HostOfUrl(std::wstring_view url)
+{
+    const size_t schemeEnd = url.find(L"://");
+    if (schemeEnd == std::wstring_view::npos || schemeEnd == 0)
+        return std::nullopt;
+    std::wstring_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of(L"/?#"));
+    if (authority.find(L'@') != std::wstring_view::npos)
+        return std::nullopt;
+    const std::wstring_view host = authority.substr(0, authority.find(L':'));
+    if (host.empty())
+        return std::nullopt;
+    return host;
+}

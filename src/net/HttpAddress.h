@@ -35,3 +35,8 @@ std::optional<HttpTarget> SplitHttpAddress(std::wstring_view remainder);
 // True when host equals one of the domains or ends with "." followed by one (ASCII case
 // ignored), so "evilexample.com" does not pass for "example.com". Empty domains match nothing.
 bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& domains);
+
+// The host of an absolute address ("scheme://host[:port][/...]"), as the request handle reports
+// the address it answered from after redirects. Nothing when there is no scheme or host, or the
+// address carries user information ("@"), whose text before the host could pass for it.
+std::optional<std::wstring_view> HostOfUrl(std::wstring_view url);

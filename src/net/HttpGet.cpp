@@ -48,6 +48,18 @@ CStep KeepOpened(CHttpSlots& slots, CHttpSlots::Slot slot, HINTERNET hOpened)
     return Ok();
 }
 
+// WinInet follows redirects on its own; a download must still come from an allowed host, so the
+// address the response finally came from is tested as well.
+bool AnsweredFromAllowedHost(HINTERNET hRequest, const std::vector<std::wstring>& domains)
+{
+    wchar_t url[INTERNET_MAX_URL_LENGTH + 1] = {};
+    DWORD cb = sizeof(url) - sizeof(wchar_t);
+    if (!::InternetQueryOptionW(hRequest, INTERNET_OPTION_URL, url, &cb))
+        return false;
+    const std::optional<std::wstring_view> host = HostOfUrl(std::wstring_view(url, ::lstrlenW(url)));
+    return host && IsAllowedHost(*host, domains);
+}
+
 std::optional<uint32_t> QueryContentLength(HINTERNET hRequest)
 {
     // Taken as text and parsed here: a numeric query turns a garbled header into zero.
@@ -144,8 +156,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
         }
         nTotal += nRead;
         ReportProgress(request, nTotal, contentLength);
-        LONG nHigh = static_cast<LONG>(nTotal >> 32);
-        if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), &nHigh, FILE_BEGIN, 0) == 0)
+        if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
             break;
@@ -166,13 +177,12 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
     const std::optional<HttpTarget> target = SplitHttpAddress(*remainder);
     if (!target)
         return Failed(ERROR_INTERNET_INVALID_URL);
-    if (options.bDomainTest) {
-        const bool bAllowed = request.m_pAllowedDomains
-                                  ? IsAllowedHost(target->host, *request.m_pAllowedDomains)
-                                  : IsAllowedHost(target->host, LoadServerSettings().AllowedDomains());
-        if (!bAllowed)
-            return Failed(ERROR_INTERNET_INVALID_URL);
-    }
+    std::vector<std::wstring> settingDomains;
+    if (options.bDomainTest && !request.m_pAllowedDomains)
+        settingDomains = LoadServerSettings().AllowedDomains();
+    const std::vector<std::wstring>& domains = request.m_pAllowedDomains ? *request.m_pAllowedDomains : settingDomains;
+    if (options.bDomainTest && !IsAllowedHost(target->host, domains))
+        return Failed(ERROR_INTERNET_INVALID_URL);
 
     CStep step = KeepOpened(slots, CHttpSlots::Root,
                             ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
@@ -193,6 +203,8 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
         return LastFailure();
     if (options.sink == HttpSink::Discard)
         return Ok();
+    if (options.bDomainTest && !AnsweredFromAllowedHost(hRequest, domains))
+        return Failed(ERROR_INTERNET_INVALID_URL);
 
     uint32_t contentLength = 0;
     step = CheckResponse(hRequest, contentLength);

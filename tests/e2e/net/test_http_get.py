@@ -124,6 +124,18 @@ class HttpGetTest(unittest.TestCase):
         # Without the test (the game-hall configuration) the same host is fetched.
         self.assertTrue(self.get("hallconfig", "http://localhost:%s/update/ConfigAbc.htm" % port, "Abc.ini")["ok"])
 
+    def test_domain_test_holds_for_the_host_a_redirect_leads_to(self):
+        port = self.server.host.split(":")[1]
+        outside = "http://localhost:%s/download/moved.bin?size=300" % port
+        inside = "http://127.0.0.1:%s/download/moved.bin?size=300" % port
+        for n, (target, expected_ok) in enumerate(((outside, False), (inside, True))):
+            with self.subTest(target=target):
+                self.server.set_content("/download/redirect%d.bin" % n, status=302, text="moved",
+                                        headers={"Location": target})
+                result = self.get("newexe", self.url("/download/redirect%d.bin" % n), "redirect%d.bin" % n)
+                self.assertEqual(result["ok"], expected_ok)
+                self.assertEqual(result["file"], generated_body_of(300) if expected_ok else None)
+
     def test_notice_must_be_shorter_than_1024_bytes(self):
         record = "1|2099-12-31|系统公告||维护通知||3".encode("gbk")
         for size, expected_ok in ((1023, True), (1024, False)):

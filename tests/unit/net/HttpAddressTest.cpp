@@ -112,3 +112,34 @@ TEST(HttpAddress, DomainInPathOrQueryDoesNotMakeTheHostAllowed)
     ASSERT_TRUE(allowed);
     EXPECT_TRUE(IsAllowedHost(allowed->host, kDomains));
 }
+
+TEST(HttpAddress, HostOfTheAddressARedirectLedTo)
+{
+    struct Case {
+        const wchar_t* pszUrl;
+        const wchar_t* pszHost;  // null: no host to test
+    };
+    const Case cases[] = {
+        {L"http://dl.example.com/a/b", L"dl.example.com"},
+        {L"http://dl.example.com:8080/a", L"dl.example.com"},
+        {L"https://www.example.com", L"www.example.com"},
+        {L"http://evil.net?x=.example.com", L"evil.net"},
+        {L"http://evil.net#.example.com", L"evil.net"},
+        {L"http://www.example.com@evil.net/x", nullptr},
+        {L"http://a@b", nullptr},
+        {L"http:///x", nullptr},
+        {L"http://:80/x", nullptr},
+        {L"dl.example.com/a", nullptr},
+        {L"://example.com", nullptr},
+        {L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::wstring_view> host = HostOfUrl(c.pszUrl);
+        if (c.pszHost) {
+            ASSERT_TRUE(host) << c.pszUrl;
+            EXPECT_EQ(*host, c.pszHost) << c.pszUrl;
+        } else {
+            EXPECT_FALSE(host) << c.pszUrl;
+        }
+    }
+}
