@@ -125,7 +125,10 @@ LRESULT CDialog::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
     case WM_COMMAND:
-        if (lParam == 0 || reinterpret_cast<HWND>(lParam) == GetDlgItem(LOWORD(wParam))) {
+        // A menu or accelerator command, or a click of the button itself: its other notifications
+        // (an owner-drawn button's double click among them) are no command.
+        if (lParam == 0 ||
+            (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == GetDlgItem(LOWORD(wParam)))) {
             if (LOWORD(wParam) == IDOK) {
                 OnOK();
                 return 0;

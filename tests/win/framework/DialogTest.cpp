@@ -25,6 +25,8 @@ class CTestDialog : public CDialog {
 public:
     explicit CTestDialog(HWND hOwner) : CDialog(IDD_TEST_DIALOG, hOwner) {}
     std::function<void(CTestDialog&)> onInit;
+    int m_nOkCalls = 0;
+    int m_nCancelCalls = 0;
 
 protected:
     BOOL OnInitDialog() override
@@ -32,6 +34,16 @@ protected:
         if (onInit)
             onInit(*this);
         return TRUE;
+    }
+    void OnOK() override
+    {
+        ++m_nOkCalls;
+        CDialog::OnOK();
+    }
+    void OnCancel() override
+    {
+        ++m_nCancelCalls;
+        CDialog::OnCancel();
     }
 };
 
@@ -144,6 +156,36 @@ TEST(Dialog, CloseGivesCancel)
     CTestDialog dlg(nullptr);
     dlg.onInit = [](CTestDialog& d) { ::PostMessageW(d, WM_CLOSE, 0, 0); };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Skinned buttons are owner-drawn, and an owner-drawn button also reports a double click: only the
+// click itself is the command.
+TEST(Dialog, OnlyAClickOfTheOkOrCancelButtonRunsItsHandler)
+{
+    CTestDialog dlg(nullptr);
+    int okAfterNotifications = -1, cancelAfterNotifications = -1;
+    dlg.onInit = [&](CTestDialog& d) {
+        for (int id : {IDOK, IDCANCEL}) {
+            HWND hButton = d.GetDlgItem(id);
+            ::SetWindowLongW(hButton, GWL_STYLE, (::GetWindowLongW(hButton, GWL_STYLE) & ~0xF) | BS_OWNERDRAW);
+            ::SendMessageW(hButton, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+            for (WORD code : {WORD(BN_DOUBLECLICKED), WORD(BN_SETFOCUS), WORD(BN_KILLFOCUS)})
+                ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(hButton));
+        }
+        okAfterNotifications = d.m_nOkCalls;
+        cancelAfterNotifications = d.m_nCancelCalls;
+        ::SendMessageW(d.GetDlgItem(IDOK), BM_CLICK, 0, 0);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(okAfterNotifications, 0);
+    EXPECT_EQ(cancelAfterNotifications, 0);
+    EXPECT_EQ(dlg.m_nOkCalls, 1);
+
+    // A menu (code 0) or an accelerator (code 1) command without a control still counts.
+    CTestDialog accel(nullptr);
+    accel.onInit = [](CTestDialog& d) { ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, 1), 0); };
+    EXPECT_EQ(accel.DoModal(), IDCANCEL);
+    EXPECT_EQ(accel.m_nCancelCalls, 1);
 }
 
 TEST(Dialog, BindingTemplateControlRunsSubclassHook)
