@@ -1,5 +1,8 @@
 #include "framework/App.h"
+#include "framework/Dialog.h"
 #include "framework/Wnd.h"
+
+#include "TestDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,93 @@ TEST(PreTranslate, AncestorConsumingStopsTheRoad)
     Pump();
     std::vector<std::wstring> expected = {L"child:pre:256", L"middle:pre:256"};
     EXPECT_EQ(g_events, expected);
+}
+
+namespace {
+
+// A modal dialog that, as the main window does, takes Esc and a marked close request for itself.
+class CPreTranslatingDialog : public CDialog {
+public:
+    CPreTranslatingDialog() : CDialog(IDD_TEST_DIALOG) {}
+    CRecordingWnd m_edit{L"edit"};
+
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN) {
+            g_events.push_back(L"dialog:pre:256");
+            return pMsg->wParam == VK_ESCAPE;
+        }
+        if (pMsg->message == WM_SYSCOMMAND && pMsg->wParam == SC_CLOSE && pMsg->lParam == 7316) {
+            EndDialog(77);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        BindControl(IDC_TEST_EDIT, m_edit);
+        ::PostMessageW(m_edit, WM_KEYDOWN, VK_ESCAPE, 1);
+        ::PostMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 7316);
+        return TRUE;
+    }
+};
+
+class CTestApp : public CWinApp {
+public:
+    explicit CTestApp(bool bStay) : m_bStay(bStay) {}
+    bool m_bExited = false;
+
+    BOOL InitInstance() override
+    {
+        ::PostMessageW(m_windows.child, WM_KEYDOWN, 'A', 1);
+        if (m_bStay)
+            ::PostQuitMessage(9);
+        return m_bStay;
+    }
+    int ExitInstance() override
+    {
+        m_bExited = true;
+        return CWinApp::ExitInstance();
+    }
+
+private:
+    bool m_bStay;
+    Windows m_windows{0};
+};
+
+}  // namespace
+
+// The dialog's own loop offers the child's keys to the child and then to the dialog before the
+// dialog manager would take Esc for a cancel.
+TEST(PreTranslate, ModalLoopOffersMessagesBeforeTheDialogManager)
+{
+    g_events.clear();
+    CPreTranslatingDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), 77);
+    const std::vector<std::wstring> expected = {L"edit:pre:256", L"dialog:pre:256"};
+    EXPECT_EQ(g_events, expected);
+}
+
+TEST(PreTranslate, ApplicationLoopRunsOnlyWhenInitInstanceSaysSo)
+{
+    g_events.clear();
+    CTestApp staying(true);
+    EXPECT_EQ(staying.RunApplication(), 9);
+    EXPECT_TRUE(staying.m_bExited);
+    const std::vector<std::wstring> expected = {L"child:pre:256", L"middle:pre:256", L"top:pre:256",
+                                                L"child:dispatch:256"};
+    ASSERT_GE(g_events.size(), expected.size());
+    EXPECT_EQ(std::vector<std::wstring>(g_events.begin(), g_events.begin() + 4), expected);
+
+    g_events.clear();
+    CTestApp leaving(false);
+    EXPECT_EQ(leaving.RunApplication(), 0);
+    EXPECT_TRUE(leaving.m_bExited);
+    EXPECT_TRUE(g_events.empty());
+    // What the leaving application posted stays unprocessed; clear it for the next test.
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
