@@ -134,7 +134,7 @@ HBITMAP LoadPictureFile(LPCWSTR lpPath, int* pWidth, int* pHeight)
         gp::GdipGetImageWidth(pRaw, &w);
         gp::GdipGetImageHeight(pRaw, &h);
         CMemoryDC memDC(::CreateCompatibleDC(nullptr));
-        CBitmapHandle section(w > 0 && h > 0 && w <= 0x7FFF && h <= 0x7FFF
+        CBitmapHandle section(IsAcceptedPictureSize(w, h)
                                   ? CreateSection32(static_cast<int>(w), static_cast<int>(h), nullptr)
                                   : nullptr);
         if (memDC && section) {

@@ -22,3 +22,14 @@ std::uint32_t KeyedPixel(std::uint32_t argb, std::uint32_t keyPixel) noexcept;
 // width * height pixels, each through KeyedPixel.
 void ConvertToKeyedRows(const std::uint8_t* src, std::ptrdiff_t srcStride, int width, int height, std::uint32_t* dst,
                         std::uint32_t keyPixel) noexcept;
+
+// Most pixels a picture file may have to be painted (4096 x 4096, 64 MB as a bitmap): far beyond
+// any picture a window shows, and a downloaded file claiming more cannot make the launcher take
+// gigabytes.
+constexpr std::uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+
+// A picture file's size is painted only when neither side is 0 and it stays within the limit.
+constexpr bool IsAcceptedPictureSize(std::uint32_t width, std::uint32_t height) noexcept
+{
+    return width > 0 && height > 0 && static_cast<std::uint64_t>(width) * height <= kMaxPicturePixels;
+}

@@ -70,3 +70,18 @@ TEST(ConvertToKeyedRows, NegativeStrideReadsUpwards)
     ConvertToKeyedRows(src.data() + 4, -4, 1, 2, dst.data(), SKIN_KEY_COLOR);
     EXPECT_EQ(dst, (std::vector<std::uint32_t>{0x000001, 0x000002}));
 }
+
+TEST(IsAcceptedPictureSize, EmptyOrOverTheLimitIsRefused)
+{
+    EXPECT_TRUE(IsAcceptedPictureSize(1, 1));
+    EXPECT_TRUE(IsAcceptedPictureSize(250, 191));
+    EXPECT_TRUE(IsAcceptedPictureSize(4096, 4096));
+    EXPECT_TRUE(IsAcceptedPictureSize(16777216, 1));
+    EXPECT_FALSE(IsAcceptedPictureSize(0, 100));
+    EXPECT_FALSE(IsAcceptedPictureSize(100, 0));
+    EXPECT_FALSE(IsAcceptedPictureSize(4097, 4096));
+    EXPECT_FALSE(IsAcceptedPictureSize(16777217, 1));
+    // The product is taken without overflowing 32 bits.
+    EXPECT_FALSE(IsAcceptedPictureSize(65536, 65536));
+    EXPECT_FALSE(IsAcceptedPictureSize(0xFFFFFFFFu, 0xFFFFFFFFu));
+}

@@ -131,18 +131,30 @@ TEST(LoadSkinImage, MissingResourceOrModuleGivesNull)
     EXPECT_TRUE(again);
 }
 
+namespace {
+
+// The PNG resource nID written to a temporary file; empty when that fails.
+std::wstring ResourceToFile(UINT nID, const wchar_t* name)
+{
+    HRSRC hRes = ::FindResourceW(Module(), MAKEINTRESOURCEW(nID), L"PNG");
+    if (!hRes)
+        return {};
+    const void* pData = ::LockResource(::LoadResource(Module(), hRes));
+    const std::wstring path = TempFile(name);
+    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    if (!pData || !::WriteFile(file.Get(), pData, ::SizeofResource(Module(), hRes), &written, nullptr))
+        return {};
+    return path;
+}
+
+}  // namespace
+
 TEST(LoadPictureFile, PaintsOverWhiteAndReportsTheSize)
 {
     // The progress track has fully and partly transparent edge pixels.
-    HRSRC hRes = ::FindResourceW(Module(), MAKEINTRESOURCEW(152), L"PNG");
-    ASSERT_TRUE(hRes);
-    const auto* pData = static_cast<const char*>(::LockResource(::LoadResource(Module(), hRes)));
-    const std::wstring path = TempFile(L"kavrin-skin-picture.png");
-    {
-        CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD written = 0;
-        ASSERT_TRUE(::WriteFile(file.Get(), pData, ::SizeofResource(Module(), hRes), &written, nullptr));
-    }
+    const std::wstring path = ResourceToFile(152, L"kavrin-skin-picture.png");
+    ASSERT_FALSE(path.empty());
     int width = -1, height = -1;
     CBitmapHandle picture(LoadPictureFile(path.c_str(), &width, &height));
     ::DeleteFileW(path.c_str());
@@ -173,5 +185,19 @@ TEST(LoadPictureFile, MissingFileGivesNullAndNoSize)
     EXPECT_EQ(height, 0);
     // A second start after a stop works.
     EXPECT_TRUE(StartProcessGdiplus());
+    StopProcessGdiplus();
+}
+
+TEST(LoadPictureFile, OversizedPictureIsRefused)
+{
+    // A downloaded notice picture claiming 4097 x 4096 pixels would take 64 MB and more.
+    const std::wstring path = ResourceToFile(IDB_SKIN_HUGE, L"kavrin-skin-huge.png");
+    ASSERT_FALSE(path.empty());
+    int width = -1, height = -1;
+    CBitmapHandle picture(LoadPictureFile(path.c_str(), &width, &height));
+    ::DeleteFileW(path.c_str());
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
     StopProcessGdiplus();
 }
