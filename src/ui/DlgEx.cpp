@@ -109,6 +109,9 @@ BOOL CDlgEx::SetSkin(HBITMAP hBack, HBITMAP hClose, HBITMAP hMin, HBITMAP hMax, 
             m_bmpMax.Reset(hMax);
         if (hRestore != m_bmpRestore.Get())
             m_bmpRestore.Reset(hRestore);
+    } else if (hRestore && hRestore != m_bmpRestore.Get()) {
+        // Taken like the others, but without a maximise button it has no use.
+        ::DeleteObject(hRestore);
     }
     if (hMin)
         CreateCaptionButton(m_btnMin, hMin, edges.nMin, IDC_SKIN_MIN, L"最小化");

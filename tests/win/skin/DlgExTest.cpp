@@ -350,6 +350,19 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
     EXPECT_EQ(spaced->m_btnMax.GetSafeHwnd(), nullptr);
 }
 
+TEST(DlgEx, RestoreStripWithoutAMaximiseButtonIsNotLeaked)
+{
+    HBITMAP hRestore = LoadSkinImage(Module(), 137);
+    ASSERT_TRUE(hRestore);
+    auto dlg = OpenDialog([hRestore](CTestSkinDlg& d) {
+        CBitmapHandle close(LoadSkinImage(Module(), 132));
+        d.SetSkin(LoadSkinImage(Module(), 131), close.Get(), nullptr, nullptr, hRestore, FALSE, SKIN_BACK_STRETCHED);
+    });
+    EXPECT_EQ(dlg->m_btnMax.GetSafeHwnd(), nullptr);
+    // The dialog took the strip and has no use for it.
+    EXPECT_EQ(::GetObjectType(hRestore), 0u);
+}
+
 TEST(DlgEx, ResizeRepacksTheCaptionButtons)
 {
     auto dlg = OpenDialog([](CTestSkinDlg& d) { d.UseMainWindowSkin(); });
