@@ -27,8 +27,9 @@ BOOL CImgProgress::SetImages(HBITMAP hTrack, HBITMAP hFill)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, track.cx, track.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_rcTrack = RECT{0, 0, track.cx, track.cy};
     }
+    // Without a track there is nothing to centre the fill in: it stays undrawn.
     SIZE fill = GetBitmapSize(hFill);
-    if (hFill && fill.cx > 0 && fill.cy > 0) {
+    if (!::IsRectEmpty(&m_rcTrack) && fill.cx > 0 && fill.cy > 0) {
         int dx = (track.cx - fill.cx) / 2;
         int dy = (track.cy - fill.cy) / 2;
         m_rcFill = RECT{dx, dy, dx + fill.cx, dy + fill.cy};

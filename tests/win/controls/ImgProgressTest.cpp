@@ -121,4 +121,15 @@ TEST_F(ImgProgress, WithoutPicturesOnlyTheSkinShows)
     EXPECT_TRUE(::IsRectEmpty(&m_bar.m_rcFill));
 }
 
+TEST_F(ImgProgress, WithoutATrackTheFillIsNotDrawnEither)
+{
+    RECT rc{10, 50, 60, 70};
+    ASSERT_TRUE(m_bar.Create(m_parent, rc, 30));
+    m_bar.SetImages(nullptr, MakePicture(40, 20, [](int x, int) { return FillColumn(x); }));
+    EXPECT_TRUE(::IsRectEmpty(&m_bar.m_rcTrack));
+    EXPECT_TRUE(::IsRectEmpty(&m_bar.m_rcFill));
+    CCapture cap = At(100);
+    EXPECT_EQ(cap.At(5, 10), SkinAt(10 + 5, 50 + 10));
+}
+
 }  // namespace
