@@ -15,7 +15,10 @@ run=$root/build/run
 mkdir -p "$run"
 export WINEPREFIX=$run/wineprefix
 source tools/wine/env.sh
-tools/wine/make-prefix.sh "$WINEPREFIX"
+KAVRIN_NO_SERVER=1 tools/wine/make-prefix.sh "$WINEPREFIX"
+# A server that outlives its last process by seconds (not the test runs' minute), so that the wait
+# at the end returns soon after the launcher's last process has ended.
+wineserver -p5 </dev/null >/dev/null 2>&1 || true
 
 pids=()
 cleanup() {
