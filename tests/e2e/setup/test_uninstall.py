@@ -35,6 +35,20 @@ class UninstallScenarios(SetupCase):
         self.assertTrue(wait_until(lambda: not m.scripts(), timeout=30))
         self.assertTrue(os.path.exists(m.host_path(r"C:\ProgramData\Morvane\GameLogin\Statistic.ini")))
 
+    def test_start_menu_folder_holding_another_file_stays(self):
+        m = self.installed_machine("setup-uninstall-keep")
+        other = os.path.join(m.host_path(START_MENU), "readme.txt")
+        with open(other, "wb") as f:
+            f.write(b"not the launcher's")
+        uninstaller = m.start([INSTALLED, "/uninst"])
+        self.assertTrue(m.answer(YES, NO))
+        self.assertTrue(m.answer(OK, -NO))
+        self.assertEqual(uninstaller.wait(timeout=30), 0)
+        self.assertFalse(os.path.exists(m.host_path(START_MENU + "\\" + LAUNCHER_NAME + ".lnk")))
+        self.assertFalse(os.path.exists(m.host_path(START_MENU + "\\" + UNINSTALL_NAME + ".lnk")))
+        with open(other, "rb") as f:
+            self.assertEqual(f.read(), b"not the launcher's")
+
     def test_uninstall_script_is_the_short_form(self):
         m = self.installed_machine("setup-uninstall-script")
         uninstaller = m.start([INSTALLED, "/uninst"])
