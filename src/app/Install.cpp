@@ -28,6 +28,16 @@ bool SamePathIgnoringCase(const wchar_t* a, const wchar_t* b) noexcept
     return ::CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
+// The copy goes into a file made anew. A name planted before the folder was closed, as a second
+// link to a user's own file or with access of its own, would otherwise receive the copy and leave
+// that user able to change the program the shortcuts run elevated. A name that cannot be freed
+// (an installed copy still running) keeps its file, as a failed copy over it would.
+void CopyIntoFreshFile(const wchar_t* pszFrom, const wchar_t* pszTo)
+{
+    if (::DeleteFileW(pszTo) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        ::CopyFileW(pszFrom, pszTo, TRUE);
+}
+
 }  // namespace
 
 bool Install()
@@ -42,7 +52,7 @@ bool Install()
     if (!CreateInstallFolders(installFolder) || !InstalledExePath(installed))
         return true;
     if (!SamePathIgnoringCase(installed, running))
-        ::CopyFileW(running, installed, FALSE);
+        CopyIntoFreshFile(running, installed);
     CreateDesktopShortcut(installed);
     CreateStartMenuShortcut(LauncherName, installed, L"/KavrinD");
     CreateStartMenuShortcut(UninstallShortcutName, installed, L"/uninst");

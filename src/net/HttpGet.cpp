@@ -130,8 +130,12 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
 {
     if (!request.m_pszFilePath)
         return Failed(ERROR_INVALID_PARAMETER);
-    HANDLE hFile = ::CreateFileW(request.m_pszFilePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A file made anew, never one already there: a name planted beforehand as a link to someone's
+    // own file, or with access of its own, would hand them what is downloaded (and run elevated).
+    if (!::DeleteFileW(request.m_pszFilePath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return LastFailure();
+    HANDLE hFile = ::CreateFileW(request.m_pszFilePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return LastFailure();
     if (!slots.KeepFile(hFile))

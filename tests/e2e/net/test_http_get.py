@@ -88,6 +88,23 @@ class HttpGetTest(unittest.TestCase):
         self.assertTrue(result["ok"])
         self.assertEqual(result["file"], generated_body_of(300))
 
+    def test_a_hard_link_under_the_target_name_is_replaced_not_written_through(self):
+        # A name planted beforehand as a second link to someone's own file must not hand them the
+        # download (the new executable is run elevated after the swap).
+        victim = self.machine.host_path("C:\\net\\victim.bin")
+        link = self.machine.host_path("C:\\net\\linked.bin")
+        with open(victim, "wb") as f:
+            f.write(b"someone else's file")
+        if os.path.exists(link):
+            os.unlink(link)
+        os.link(victim, link)
+        result = self.get("newexe", self.url("/download/linked.bin?size=300"), "linked.bin")
+        self.assertTrue(result["ok"])
+        self.assertEqual(result["file"], generated_body_of(300))
+        with open(victim, "rb") as f:
+            self.assertEqual(f.read(), b"someone else's file")
+        self.assertEqual(os.stat(link).st_nlink, 1)
+
     def test_fixed_request_texts(self):
         self.assertTrue(self.get("newexe", self.url("/download/texts.bin?size=10"), "texts.bin")["ok"])
         [entry] = self.server.log("/download/texts.bin")

@@ -66,6 +66,23 @@ class InstallScenarios(SetupCase):
         self.assertEqual(m.counters().get("Inst"), "2")
         self.assertEqual(query_args(self.server.log("/install.htm")[-1])[-1], ("count", "2"))
 
+    def test_a_name_planted_in_the_install_folder_gets_a_copy_of_its_own(self):
+        # Users may make folders under the common application data before the launcher does: a
+        # second link there to a user's own file must not become the program the shortcuts run.
+        m = self.machine("setup-planted")
+        folder = os.path.dirname(m.host_path(INSTALLED))
+        os.makedirs(folder)
+        own = m.host_path(m.user_desktop() + "\\own.exe")
+        with open(own, "wb") as f:
+            f.write(b"a user's own file")
+        os.link(own, m.host_path(INSTALLED))
+        self.install(m)
+        with open(own, "rb") as f:
+            self.assertEqual(f.read(), b"a user's own file")
+        with open(KAVRIN_EXE, "rb") as a, open(m.host_path(INSTALLED), "rb") as b:
+            self.assertEqual(a.read(), b.read(), "installed copy")
+        self.assertEqual(os.stat(m.host_path(INSTALLED)).st_nlink, 1)
+
     def test_install_under_another_name_points_the_shortcuts_at_it(self):
         m = self.machine("setup-rename")
         self.install(m)
