@@ -13,7 +13,7 @@ from urllib.parse import parse_qsl, urlsplit
 
 import control
 import routes
-from bodies import BytesBody, iter_pieces
+from bodies import iter_pieces
 
 MAX_CONTROL_BODY = 64 << 20
 PIECE = 64 << 10

@@ -11,6 +11,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -44,6 +45,9 @@ class Machine:
                        check=True, stdout=subprocess.DEVNULL)
         self.env = wine_env(self.prefix)
         self.drive_c = os.path.join(self.prefix, "drive_c")
+        # The first program of a prefix starts Wine's own services; let that happen here, not
+        # inside the first step a scenario times or checks.
+        self.output_of(["reg", "query", r"HKLM\Software\Wine"])
 
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
@@ -85,6 +89,17 @@ class Machine:
         return subprocess.Popen(["wine"] + list(args), env=self.env, cwd=cwd, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def output_of(self, args, timeout=60):
+        """Runs a Windows program to its end; returns its exit code and what it printed (UTF-8).
+
+        The output goes through a file: Wine's services inherit the program's output and outlive
+        it, so a pipe would stay open until they end."""
+        with tempfile.TemporaryFile() as out:
+            res = subprocess.run(["wine"] + list(args), env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                 stderr=subprocess.DEVNULL, timeout=timeout)
+            out.seek(0)
+            return res.returncode, out.read().decode("utf-8", "replace")
+
     def run(self, args, timeout=60, cwd=None):
         """Runs a Windows program to its end; returns its exit code."""
         proc = self.start(args, cwd=cwd)
@@ -99,17 +114,21 @@ class Machine:
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
 
     # Registry.
-    def reg_add(self, key, value, data, kind="REG_SZ"):
-        subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"], env=self.env,
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def reg_add(self, key, value, data, kind="REG_SZ", attempts=3):
+        # `reg add` has been seen to fail now and then on a busy machine; a value that did not land
+        # is written again before the scenario is failed.
+        args = ["reg", "add", key, "/t", kind, "/d", data, "/f"] + (["/v", value] if value else ["/ve"])
+        for attempt in range(attempts):
+            code, out = self.output_of(args)
+            if code == 0:
+                return
+            time.sleep(0.5)
+        raise RuntimeError("reg add %s %s failed (%d): %s" % (key, value, code, out))
 
     def reg_query(self, key, value=None):
         """The text `reg query` prints for a key (or one value), or None when it is absent."""
-        args = ["wine", "reg", "query", key] + (["/v", value] if value else [])
-        res = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        if res.returncode != 0:
-            return None
-        return res.stdout.decode("utf-8", "replace")
+        code, out = self.output_of(["reg", "query", key] + (["/v", value] if value else []))
+        return out if code == 0 else None
 
     def point_at(self, host, **addresses):
         """Points the launcher's server settings at a stand-in host ("127.0.0.1:port")."""

@@ -7,9 +7,10 @@ import tempfile
 import time
 import unittest
 
-from e2elib import BUILD_DIR, KAVRIN_EXE, SERVERS_KEY, Machine, StandinProcess, wait_until
+from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess
 
-RECORDER = os.path.join(BUILD_DIR, "tests", "win", "launch", "record_command_line.exe")
+# Stands in for the browser the sibling-site mode asks the shell for.
+RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
 # Clicks a button of the launcher's message box (caption, button id).
 DIALOG_BUTTON = os.path.join(BUILD_DIR, "tests", "win", "setup", "DialogButton.exe")
 CAPTION = "Morvane - Tessaly"
@@ -32,10 +33,9 @@ class LaunchModes(unittest.TestCase):
         cls.machine.copy_in(KAVRIN_EXE, INSTALLED)
         cls.machine.copy_in(KAVRIN_EXE, DOWNLOADED)
         # The shell opens web addresses with the recorder instead of a browser.
-        cls.machine.copy_in(RECORDER, r"C:\recorder\record_command_line.exe")
-        subprocess.run(["wine", "reg", "add", r"HKLM\Software\Classes\http\shell\open\command", "/ve", "/d",
-                        r'"C:\recorder\record_command_line.exe" "%1"', "/f"], env=cls.machine.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.machine.copy_in(RECORDER, r"C:\recorder\UrlRecorder.exe")
+        cls.machine.reg_add(r"HKLM\Software\Classes\http\shell\open\command", None,
+                            r'"C:\recorder\UrlRecorder.exe" "%1"')
 
     @classmethod
     def tearDownClass(cls):
@@ -74,21 +74,6 @@ class LaunchModes(unittest.TestCase):
                 code, seconds = self.run_mode(exe, *args, answer=answer)
                 self.assertEqual(code, 0)
                 print("%s: %.2f s" % (name, seconds))
-
-    def test_sibling_site_opens_the_configured_address_maximised(self):
-        address = "http://%s/site/?from=kavrin&x=1" % self.standin.host
-        self.machine.reg_add(SERVERS_KEY, "SiblingSiteAddress", address)
-        record = os.path.join(self.machine.host_path(r"C:\recorder"), "command-line.txt")
-        if os.path.exists(record):
-            os.remove(record)
-        code, _ = self.run_mode(INSTALLED, "/RizuD")
-        self.assertEqual(code, 0)
-        # The shell starts the browser on its own; the launcher does not wait for it.
-        self.assertTrue(wait_until(lambda: os.path.exists(record), timeout=15), "the address was not opened")
-        with open(record, encoding="utf-8") as f:
-            line, show = f.read().splitlines()[:2]
-        self.assertTrue(line.endswith('"%s"' % address), line)
-        self.assertEqual(show, "show=3")  # SW_SHOWMAXIMIZED
 
 
 class PlantedLibraries(unittest.TestCase):

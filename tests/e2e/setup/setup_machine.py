@@ -32,27 +32,13 @@ class SetupMachine(Machine):
         super().__init__(name)
         users = os.path.join(self.drive_c, "users")
         self.user = next(u for u in sorted(os.listdir(users)) if u != "Public")
-        # Wine links the user's Desktop and Documents to the Linux home folder: cut those links so
-        # that nothing the launcher does reaches outside the machine.
-        for folder in ("Desktop", "Documents"):
-            path = os.path.join(users, self.user, folder)
-            if os.path.islink(path):
-                os.unlink(path)
-            os.makedirs(path, exist_ok=True)
         self.point_at(host, SiblingSiteAddress=site)
         self.copy_in(URL_RECORDER, r"C:\tools\UrlRecorder.exe")
         for scheme in ("http", "https"):
-            subprocess.run(["wine", "reg", "add", "HKCR\\%s\\shell\\open\\command" % scheme, "/ve", "/d",
-                            r'"C:\tools\UrlRecorder.exe" "%1"', "/f"], env=self.env, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.reg_add("HKCR\\%s\\shell\\open\\command" % scheme, None, r'"C:\tools\UrlRecorder.exe" "%1"')
 
     def user_desktop(self):
         return "C:\\users\\%s\\Desktop" % self.user
-
-    def output_of(self, args, timeout=60):
-        res = subprocess.run(["wine"] + list(args), env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, timeout=timeout)
-        return res.returncode, res.stdout.decode("utf-8", "replace")
 
     def link(self, windows_path):
         code, out = self.output_of([LINK_INFO, windows_path])

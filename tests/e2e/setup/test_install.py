@@ -107,6 +107,7 @@ class InstallScenarios(SetupCase):
         opened = m.host_path(r"C:\tools\opened.txt")
         self.assertTrue(wait_until(lambda: os.path.exists(opened), timeout=20))
         with open(opened, encoding="utf-8") as f:
-            self.assertEqual(f.read().splitlines(), [r'"C:\tools\UrlRecorder.exe" "%s"' % self.site])
+            # Opened maximised, the address unchanged.
+            self.assertEqual(f.read().splitlines(), [r'show=3 "C:\tools\UrlRecorder.exe" "%s"' % self.site])
         # Nothing was installed by the sibling-site start.
         self.assertFalse(os.path.exists(m.host_path(INSTALLED)))

@@ -1,7 +1,9 @@
 // Stands in for the web browser: registered in a test machine as the handler of an address
-// scheme, it appends its command line (UTF-8, one line) to "opened.txt" beside itself.
+// scheme, it appends the show command it was given and its command line (UTF-8) to "opened.txt"
+// beside itself, one line per start: "show=<n> <command line>".
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 int wmain(int, wchar_t**)
@@ -12,11 +14,16 @@ int wmain(int, wchar_t**)
         return 1;
     std::wstring log(self);
     log = log.substr(0, log.rfind(L'\\') + 1) + L"opened.txt";
-    const wchar_t* commandLine = ::GetCommandLineW();
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    ::GetStartupInfoW(&si);
     char line[4096];
-    int cb = ::WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, line, sizeof(line) - 2, nullptr, nullptr);
-    if (cb <= 0)
+    int cb = std::snprintf(line, 32, "show=%u ", (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : 0u);
+    const int cbText = ::WideCharToMultiByte(CP_UTF8, 0, ::GetCommandLineW(), -1, line + cb,
+                                             static_cast<int>(sizeof(line)) - cb - 2, nullptr, nullptr);
+    if (cbText <= 0)
         return 1;
+    cb += cbText;
     line[cb - 1] = '\n';
     HANDLE h = ::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
