@@ -32,8 +32,9 @@ public:
     Handle Release() noexcept { return std::exchange(m_h, Traits::Invalid()); }
     void Reset(Handle h = Traits::Invalid()) noexcept
     {
+        // Handing an owner the handle it already holds keeps it open.
         Handle old = std::exchange(m_h, h);
-        if (old != Traits::Invalid())
+        if (old != Traits::Invalid() && old != h)
             Traits::Close(old);
     }
 

@@ -43,6 +43,15 @@ TEST(Handles, KernelHandleClosedOnceByItsLastOwner)
     EXPECT_FALSE(IsOpenHandle(raw));
 }
 
+TEST(Handles, ResetWithTheHeldHandleKeepsItOpen)
+{
+    HANDLE raw = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CKernelHandle owner(raw);
+    owner.Reset(raw);
+    EXPECT_TRUE(IsOpenHandle(raw));
+    EXPECT_EQ(owner.Get(), raw);
+}
+
 TEST(Handles, FileHandleTreatsInvalidValueAsEmpty)
 {
     CFileHandle none(INVALID_HANDLE_VALUE);
