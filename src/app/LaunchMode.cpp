@@ -1,32 +1,17 @@
 #include "app/LaunchMode.h"
 
+#include "app/AsciiCase.h"
 #include "app/NumberText.h"
 
 #include <string>
 
 namespace {
 
-wchar_t UpperAscii(wchar_t c) noexcept
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::wstring Upper(std::wstring_view text)
 {
     std::wstring upper(text);
     for (wchar_t& c : upper)
-        c = UpperAscii(c);
+        c = FoldAsciiUpper(c);
     return upper;
 }
 
@@ -61,7 +46,7 @@ LaunchDecision DecideLaunchMode(std::span<const std::wstring_view> args, std::ws
     LaunchDecision decision;
     if (args.size() > 1) {
         for (const Switch& s : kSwitches) {
-            if (!EqualsNoCase(args[1], s.pszText))
+            if (!EqualsIgnoringAsciiCase(args[1], s.pszText))
                 continue;
             decision.mode = s.mode;
             if (s.mode == LaunchMode::NewGameWindow || s.mode == LaunchMode::HallGameWindow) {

@@ -1,5 +1,7 @@
 #include "app/ServerSettings.h"
 
+#include "app/AsciiCase.h"
+
 namespace {
 
 // Hosts lie under the reserved example domain; every deployment sets its own.
@@ -79,18 +81,6 @@ bool IsPort(std::wstring_view digits) noexcept
     return value >= 1 && value <= 65535;
 }
 
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) noexcept
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const wchar_t c = (text[i] >= L'A' && text[i] <= L'Z') ? static_cast<wchar_t>(text[i] + 32) : text[i];
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const ServerSettingDef& ServerSettingDefOf(ServerSetting id) noexcept
@@ -111,9 +101,9 @@ bool IsAddressSetting(std::wstring_view text) noexcept
     if (text.size() > kMaxSettingChars)
         return false;
     size_t hostStart;
-    if (StartsWithNoCase(text, L"http://"))
+    if (StartsWithIgnoringAsciiCase(text, L"http://"))
         hostStart = 7;
-    else if (StartsWithNoCase(text, L"https://"))
+    else if (StartsWithIgnoringAsciiCase(text, L"https://"))
         hostStart = 8;
     else
         return false;

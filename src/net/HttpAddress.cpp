@@ -1,24 +1,10 @@
 #include "net/HttpAddress.h"
 
+#include "app/AsciiCase.h"
+
 namespace {
 
 constexpr std::wstring_view kHttpScheme = L"http://";
-
-wchar_t FoldAscii(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // Leading decimal digits; no digits means the default port.
 std::optional<uint16_t> ParsePort(std::wstring_view text)
