@@ -23,7 +23,7 @@ kavrin_add_test_dirs(unit)
 
 # The tools' own tests (stand-in servers, artwork) run once, in the plain native build.
 if(NOT KAVRIN_SANITIZE)
-    foreach(dir standin artwork)
+    foreach(dir standin artwork layers)
         if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${dir})
             add_test(NAME py_${dir}
                      COMMAND /usr/bin/python3 -m unittest discover -s tests/${dir} -v

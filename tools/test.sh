@@ -49,6 +49,7 @@ windows_suite() {
 }
 
 total=$SECONDS
+stage "include layering" /usr/bin/python3 tools/check-layers.py
 stage "native unit tests" native_suite native
 stage "native unit tests under ASan/UBSan" native_suite native-asan
 stage "Windows tests under Wine" windows_suite

@@ -1,11 +1,11 @@
 #include "app/QuillonApp.h"
 
 #include "app/CrashDump.h"
-#include "app/InstallModes.h"
+#include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
-#include "app/ServerSettingsStore.h"
-#include "app/Statistics.h"
-#include "app/Uninstall.h"
+#include "store/ServerSettingsStore.h"
+#include "setup/Statistics.h"
+#include "setup/Uninstall.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
 

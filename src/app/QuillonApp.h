@@ -2,8 +2,8 @@
 // work; only the game-window modes stay in the message loop.
 #pragma once
 
-#include "app/AppConstants.h"
-#include "app/LaunchMode.h"
+#include "base/AppConstants.h"
+#include "protocol/LaunchMode.h"
 #include "framework/App.h"
 #include "framework/Handles.h"
 

@@ -1,7 +1,7 @@
 #include "app/ResolveLaunchMode.h"
 
-#include "app/FixedText.h"
-#include "app/StorePaths.h"
+#include "base/FixedText.h"
+#include "store/StorePaths.h"
 
 #include <shellapi.h>
 #include <stdlib.h>

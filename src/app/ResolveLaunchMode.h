@@ -1,7 +1,7 @@
 // The launch mode of this process, from its real argument vector and executable path.
 #pragma once
 
-#include "app/LaunchMode.h"
+#include "protocol/LaunchMode.h"
 
 #include <windows.h>
 

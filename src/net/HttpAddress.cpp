@@ -1,6 +1,6 @@
 #include "net/HttpAddress.h"
 
-#include "app/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "net/HttpGet.h"
 
-#include "app/ServerSettingsStore.h"
+#include "store/ServerSettingsStore.h"
 #include "net/HttpSlots.h"
 
 #include <commctrl.h>

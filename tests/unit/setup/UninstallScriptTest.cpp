@@ -1,4 +1,4 @@
-#include "app/UninstallScript.h"
+#include "setup/UninstallScript.h"
 
 #include <gtest/gtest.h>
 

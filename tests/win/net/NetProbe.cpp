@@ -7,8 +7,8 @@
 //   net_probe report <event>                  ReportStatisticsEvent, waiting for the ping
 //   net_probe disabledays                     WriteDisableDays
 #include "HandleCount.h"
-#include "app/DisableDays.h"
-#include "app/Statistics.h"
+#include "store/DisableDays.h"
+#include "setup/Statistics.h"
 #include "framework/Handles.h"
 #include "framework/Wnd.h"
 #include "net/HttpGet.h"

@@ -1,4 +1,4 @@
-#include "app/InstallFolderAcl.h"
+#include "setup/InstallFolderAcl.h"
 
 #include "TestFolder.h"
 

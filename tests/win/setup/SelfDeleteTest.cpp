@@ -1,4 +1,4 @@
-#include "app/UninstallSelfDelete.h"
+#include "setup/UninstallSelfDelete.h"
 
 #include "TestFolder.h"
 

@@ -1,7 +1,7 @@
-#include "app/Shortcut.h"
+#include "setup/Shortcut.h"
 
-#include "app/StoreLayout.h"
-#include "app/StorePaths.h"
+#include "store/StoreLayout.h"
+#include "store/StorePaths.h"
 #include "LinkReader.h"
 #include "TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/UninstallFiles.h"
+#include "setup/UninstallFiles.h"
 
 #include "TestFolder.h"
 

@@ -1,0 +1,4 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/base/FixedText.cpp
+    src/base/NumberText.cpp
+)

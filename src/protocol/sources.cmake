@@ -1,0 +1,12 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/protocol/BroadcastTargets.cpp
+    src/protocol/CommandLines.cpp
+    src/protocol/CopyDataText.cpp
+    src/protocol/LaunchMode.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+    src/protocol/CopyData.cpp
+    src/protocol/GameProcess.cpp
+    src/protocol/HotkeyBroadcast.cpp
+    src/protocol/StartProgram.cpp
+)

@@ -1,0 +1,52 @@
+#include "setup/Uninstall.h"
+
+#include "base/AppConstants.h"
+#include "setup/InstallModes.h"
+#include "setup/Shortcut.h"
+#include "setup/Statistics.h"
+#include "store/StoreLayout.h"
+#include "store/StorePaths.h"
+#include "setup/UninstallFiles.h"
+#include "setup/UninstallSelfDelete.h"
+#include "ui/SkinMessageBox.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+namespace {
+
+const wchar_t kUninstallQuestion[] = L"确定要移除 MorvaneTessaly极速登录器吗？";
+const wchar_t kFinalMessage[] = L"Morvane - Tessaly已成功移除，部分文件将在程序退出\r\n或计算机重启后自行删除";
+
+void RemoveShortcuts()
+{
+    CComScope com;
+    DeleteDesktopShortcut(LauncherName);
+    DeleteStartMenuShortcut(LauncherName);
+    DeleteStartMenuShortcut(UninstallShortcutName);
+    PathText folder;
+    if (StartMenuFolder(folder) && CountFiles(folder) == 0)
+        ::RemoveDirectoryW(folder);
+}
+
+}  // namespace
+
+bool RunUninstall(const CPingEvents& events)
+{
+    ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kLauncherKeyPath);
+    RemoveShortcuts();
+    PathText exePath;
+    if (ModulePath(exePath))
+        StartSelfDeleteScript(exePath);
+    const bool bPinging = ReportStatisticsEvent(StatisticsEvent::Uninstall, events);
+    SkinMessageBox(nullptr, kFinalMessage, AppCaption, MB_OK);
+    return bPinging;
+}
+
+void RunUninstallMode(const CPingEvents& events)
+{
+    if (SkinMessageBox(nullptr, kUninstallQuestion, AppCaption, MB_YESNO) != IDYES)
+        return;
+    if (RunUninstall(events))
+        WaitForPing(events);
+}

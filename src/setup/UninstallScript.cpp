@@ -1,0 +1,85 @@
+#include "setup/UninstallScript.h"
+
+SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept
+{
+    return nFilesInFolder <= 1 ? SelfDeleteForm::Long : SelfDeleteForm::Short;
+}
+
+std::string_view ScriptFolderOf(std::string_view exePath) noexcept
+{
+    size_t slash = exePath.rfind('\\');
+    return slash == std::string_view::npos ? exePath : exePath.substr(0, slash);
+}
+
+bool IsBatchSafePath(std::string_view path) noexcept
+{
+    if (path.empty())
+        return false;
+    for (char ch : path) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+        switch (ch) {
+        case '"':
+        case '*':
+        case '?':
+        case '<':
+        case '>':
+        case '|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::string QuoteForBatch(std::string_view path)
+{
+    // No lead or trail byte of the Windows double-byte code pages is below 0x40, so a "%" byte is
+    // always the character itself.
+    std::string quoted;
+    quoted.reserve(path.size() + 8);
+    quoted += '"';
+    for (char ch : path) {
+        quoted += ch;
+        if (ch == '%')
+            quoted += '%';
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
+                                                 std::string_view scriptPath)
+{
+    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath))
+        return std::nullopt;
+    const std::string exe = QuoteForBatch(exePath);
+    std::string text = "cd\\\r\n:delexe\r\nping -n 1 127.0.0.1\r\n";
+    text += "del " + exe + "\r\n";
+    text += "if exist " + exe + " goto :delexe\r\n";
+    const std::string_view folderPath = ScriptFolderOf(exePath);
+    // "del X:" would empty that drive's current folder, whatever it is.
+    const bool bDriveRoot = folderPath.size() == 2 && folderPath[1] == ':';
+    if (form == SelfDeleteForm::Long && !bDriveRoot) {
+        const std::string folder = QuoteForBatch(folderPath);
+        text += "del " + folder + " /Q /F /A\r\n";
+        text += "rd " + folder + "\r\n";
+    }
+    text += "del " + QuoteForBatch(scriptPath) + "\r\n";
+    return text;
+}
+
+bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept
+{
+    if (bCharactersLost || !IsBatchSafePath(ansiPath))
+        return false;
+    if (bConsoleReadsAnsi)
+        return true;
+    for (char ch : ansiPath) {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,121 @@
+#include "setup/UninstallSelfDelete.h"
+
+#include "setup/UninstallFiles.h"
+#include "setup/UninstallScript.h"
+#include "framework/Handles.h"
+
+#include <windows.h>
+
+namespace {
+
+bool ToAnsi(const std::wstring& path, std::string& bytes, bool& bLost)
+{
+    bytes.clear();
+    bLost = false;
+    // The UTF-8 code page takes no best-fit flag and reports no default character.
+    const bool bUtf8 = ::GetACP() == CP_UTF8;
+    const DWORD flags = bUtf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL bUsedDefault = FALSE;
+    BOOL* pUsedDefault = bUtf8 ? nullptr : &bUsedDefault;
+    const int cb = ::WideCharToMultiByte(CP_ACP, flags, path.c_str(), static_cast<int>(path.size()), nullptr, 0,
+                                         nullptr, pUsedDefault);
+    if (cb <= 0)
+        return false;
+    bytes.resize(static_cast<size_t>(cb));
+    if (::WideCharToMultiByte(CP_ACP, flags, path.c_str(), static_cast<int>(path.size()), bytes.data(), cb, nullptr,
+                              pUsedDefault) != cb)
+        return false;
+    bLost = bUsedDefault != FALSE;
+    return true;
+}
+
+std::wstring ShortPathOf(const std::wstring& path)
+{
+    wchar_t buffer[MAX_PATH];
+    const DWORD cch = ::GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    return cch > 0 && cch < MAX_PATH ? std::wstring(buffer, cch) : std::wstring();
+}
+
+std::wstring SystemCommandProcessor()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT cch = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (cch == 0 || cch >= MAX_PATH)
+        return std::wstring();
+    return std::wstring(folder, cch) + L"\\cmd.exe";
+}
+
+// A fresh name in the temporary folder ("Del" and four hex digits, ".tmp", the empty file stays)
+// with ".bat" appended.
+std::wstring MakeScriptPath()
+{
+    wchar_t tempFolder[MAX_PATH];
+    const DWORD cch = ::GetTempPathW(MAX_PATH, tempFolder);
+    if (cch == 0 || cch >= MAX_PATH)
+        return std::wstring();
+    wchar_t tempFile[MAX_PATH];
+    if (!::GetTempFileNameW(tempFolder, L"DelSelf", 0, tempFile))
+        return std::wstring();
+    std::wstring path = std::wstring(tempFile) + L".bat";
+    return path.size() < MAX_PATH ? path : std::wstring();
+}
+
+bool StartHiddenAtIdle(const std::wstring& scriptPath)
+{
+    // cmd itself, by its full path, not whatever the script's extension is bound to; no AutoRun
+    // commands and no delayed expansion, so "!" in a path stays literal; /S takes the outer quotes
+    // off the rest, which is the quoted script path.
+    const std::wstring cmd = SystemCommandProcessor();
+    if (cmd.empty())
+        return false;
+    std::wstring commandLine = L"cmd.exe /D /V:OFF /S /C \"\"" + scriptPath + L"\"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CKernelHandle process(pi.hProcess);
+    CKernelHandle thread(pi.hThread);
+    ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_IDLE);
+    return true;
+}
+
+}  // namespace
+
+bool ScriptPathBytes(const std::wstring& path, std::string& bytes)
+{
+    const bool bConsoleReadsAnsi = ::GetOEMCP() == ::GetACP();
+    bool bLost = false;
+    if (ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+        return true;
+    const std::wstring shortPath = ShortPathOf(path);
+    if (!shortPath.empty() && ToAnsi(shortPath, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+        return true;
+    bytes.clear();
+    return false;
+}
+
+std::wstring StartSelfDeleteScript(const std::wstring& exePath)
+{
+    std::string exeBytes;
+    if (exePath.empty() || !ScriptPathBytes(exePath, exeBytes))
+        return std::wstring();
+    const std::wstring scriptPath = MakeScriptPath();
+    if (scriptPath.empty())
+        return std::wstring();
+    // The name GetTempFileName made exists, so its short form can be asked for; ".bat" is ASCII.
+    std::string scriptBytes;
+    if (!ScriptPathBytes(scriptPath.substr(0, scriptPath.size() - 4), scriptBytes))
+        return std::wstring();
+    scriptBytes += ".bat";
+
+    const size_t slash = exePath.rfind(L'\\');
+    const std::wstring folder = slash == std::wstring::npos ? exePath : exePath.substr(0, slash);
+    const SelfDeleteForm form = ChooseSelfDeleteForm(CountFiles(folder.c_str()));
+    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, scriptBytes);
+    if (!text || WriteBatchFile(scriptPath.c_str(), *text) < 0)
+        return std::wstring();
+    return StartHiddenAtIdle(scriptPath) ? scriptPath : std::wstring();
+}

@@ -1,0 +1,49 @@
+"""The include-layer check: the real tree passes, an upward include or an unplaced folder fails."""
+import importlib.util
+import os
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+spec = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "tools", "check-layers.py"))
+check_layers = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_layers)
+
+
+def tree(files):
+    root = tempfile.mkdtemp()
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+    return root
+
+
+class LayerCheckTest(unittest.TestCase):
+    def test_the_source_tree_has_no_upward_include(self):
+        self.assertEqual(check_layers.check(os.path.join(ROOT, "src")), [])
+
+    def test_downward_and_own_folder_includes_pass(self):
+        root = tree({"net/A.cpp": '#include "net/A.h"\n#include "store/B.h"\n#include "base/C.h"\n'
+                                  '#include <windows.h>\n#include "resource.h"\n'})
+        self.assertEqual(check_layers.check(root), [])
+
+    def test_upward_and_sibling_includes_fail(self):
+        cases = [("net/A.cpp", '#include "ui/Thing.h"\n'),
+                 ("base/A.h", '  #  include "framework/Handles.h"\n'),
+                 ("keys/A.cpp", '#include "sound/Mute.h"\n'),
+                 ("framework/sub/A.cpp", '#include "app/QuillonApp.h"\n')]
+        for path, text in cases:
+            with self.subTest(path=path):
+                faults = check_layers.check(tree({path: text}))
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn("not below it", faults[0])
+
+    def test_a_folder_outside_the_layer_list_fails(self):
+        faults = check_layers.check(tree({"misc/A.cpp": "int x;\n"}))
+        self.assertEqual(faults, ["src/misc: folder not placed in the layer list"])
+
+
+if __name__ == "__main__":
+    unittest.main()
