@@ -3,7 +3,7 @@
 #include "app/CrashDump.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
-#include "store/ServerSettingsStore.h"
+#include "store/ServerSettings.h"
 #include "setup/Statistics.h"
 #include "setup/Uninstall.h"
 #include "ui/GdiplusSession.h"

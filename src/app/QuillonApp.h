@@ -38,8 +38,8 @@ private:
     BOOL RunGameWindow(LaunchMode mode);
 
     AddressText m_szUpdateAddress = {};
-    CKernelHandle m_hArgumentTakenEvent;
-    CKernelHandle m_hPingFinishedEvent;
+    COwnedHandle m_hArgumentTakenEvent;
+    COwnedHandle m_hPingFinishedEvent;
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
     bool m_bOleInitialized = false;

@@ -1,5 +1,8 @@
-// Move-only owners for Win32 handles. A handle is released exactly once, by its owner; borrowed
-// handles stay raw HWND/HDC values.
+// Owners of Win32 handles. The naming rule of the whole tree: a type named COwned<Thing> owns its
+// handle, is move-only and releases it exactly once; a raw handle value (HWND, HBITMAP, HANDLE)
+// is always borrowed. Scope classes (CPaintDC, CWindowDC, CSelectObject, and CComScope and
+// COleScope in ComOwners.h) undo on destruction what their constructor did. COM owners live in
+// ComOwners.h.
 #pragma once
 
 #include <windows.h>
@@ -105,26 +108,50 @@ struct MenuTraits {
     static void Close(Handle h) noexcept { ::DestroyMenu(h); }
 };
 
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::DestroyWindow(h); }
+};
+
+struct LocalMemoryTraits {
+    using Handle = HLOCAL;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::LocalFree(h); }
+};
+
 struct ImageListTraits {
     using Handle = HIMAGELIST;
     static Handle Invalid() noexcept { return nullptr; }
     static void Close(Handle h) noexcept { ::ImageList_Destroy(h); }
 };
 
-using CKernelHandle = CUniqueHandle<KernelHandleTraits>;
-using CFileHandle = CUniqueHandle<FileHandleTraits>;
-using CBitmapHandle = CUniqueHandle<GdiObjectTraits<HBITMAP>>;
-using CBrushHandle = CUniqueHandle<GdiObjectTraits<HBRUSH>>;
-using CFontHandle = CUniqueHandle<GdiObjectTraits<HFONT>>;
-using CPenHandle = CUniqueHandle<GdiObjectTraits<HPEN>>;
-using CRegionHandle = CUniqueHandle<GdiObjectTraits<HRGN>>;
-using CMemoryDC = CUniqueHandle<MemoryDcTraits>;
-using CRegKey = CUniqueHandle<RegKeyTraits>;
-using CInternetHandle = CUniqueHandle<InternetHandleTraits>;
-using CIconHandle = CUniqueHandle<IconTraits>;
-using CModuleHandle = CUniqueHandle<ModuleTraits>;
-using CMenuHandle = CUniqueHandle<MenuTraits>;
-using CImageListHandle = CUniqueHandle<ImageListTraits>;
+using COwnedHandle = CUniqueHandle<KernelHandleTraits>;
+using COwnedFile = CUniqueHandle<FileHandleTraits>;
+using COwnedBitmap = CUniqueHandle<GdiObjectTraits<HBITMAP>>;
+using COwnedBrush = CUniqueHandle<GdiObjectTraits<HBRUSH>>;
+using COwnedFont = CUniqueHandle<GdiObjectTraits<HFONT>>;
+using COwnedPen = CUniqueHandle<GdiObjectTraits<HPEN>>;
+using COwnedRegion = CUniqueHandle<GdiObjectTraits<HRGN>>;
+using COwnedMemoryDC = CUniqueHandle<MemoryDcTraits>;
+using COwnedRegKey = CUniqueHandle<RegKeyTraits>;
+using COwnedInternet = CUniqueHandle<InternetHandleTraits>;
+using COwnedIcon = CUniqueHandle<IconTraits>;
+using COwnedModule = CUniqueHandle<ModuleTraits>;
+using COwnedMenu = CUniqueHandle<MenuTraits>;
+using COwnedImageList = CUniqueHandle<ImageListTraits>;
+// A window made by its owner object (a tooltip, a child it creates), destroyed with the object.
+using COwnedWindow = CUniqueHandle<WindowTraits>;
+// Memory the system allocated for the caller with LocalAlloc (security descriptors, FormatMessage).
+using COwnedLocalMemory = CUniqueHandle<LocalMemoryTraits>;
+
+// Both handles CreateProcess returns; most callers only need the process and drop the thread.
+struct COwnedProcessInfo {
+    COwnedProcessInfo() noexcept = default;
+    explicit COwnedProcessInfo(const PROCESS_INFORMATION& pi) noexcept : process(pi.hProcess), thread(pi.hThread) {}
+    COwnedHandle process;
+    COwnedHandle thread;
+};
 
 // A DC borrowed from a window with GetDC / GetWindowDC, given back on destruction.
 class CWindowDC {
@@ -178,57 +205,4 @@ public:
 private:
     HDC m_hDC;
     HGDIOBJ m_hOld;
-};
-
-// Owning COM interface pointer; move-only, so every AddRef/Release pair is visible.
-template <typename T>
-class CComPtr {
-public:
-    CComPtr() noexcept = default;
-    explicit CComPtr(T* p) noexcept : m_p(p) {}  // takes ownership of one reference
-    CComPtr(CComPtr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
-    CComPtr& operator=(CComPtr&& other) noexcept
-    {
-        if (this != &other)
-            Reset(std::exchange(other.m_p, nullptr));
-        return *this;
-    }
-    CComPtr(const CComPtr&) = delete;
-    CComPtr& operator=(const CComPtr&) = delete;
-    ~CComPtr() { Reset(); }
-
-    // A second owner of the same object.
-    CComPtr Copy() const noexcept
-    {
-        if (m_p)
-            m_p->AddRef();
-        return CComPtr(m_p);
-    }
-
-    T* Get() const noexcept { return m_p; }
-    T* operator->() const noexcept { return m_p; }
-    explicit operator bool() const noexcept { return m_p != nullptr; }
-    T** Put() noexcept
-    {
-        Reset();
-        return &m_p;
-    }
-    void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
-    void Reset(T* p = nullptr) noexcept
-    {
-        T* old = std::exchange(m_p, p);
-        if (old)
-            old->Release();
-    }
-
-    template <typename U>
-    HRESULT QueryInterface(CComPtr<U>& out) const noexcept
-    {
-        if (!m_p)
-            return E_POINTER;
-        return m_p->QueryInterface(__uuidof(U), out.PutVoid());
-    }
-
-private:
-    T* m_p = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "net/HttpGet.h"
 
-#include "store/ServerSettingsStore.h"
+#include "store/ServerSettings.h"
 #include "net/HttpSlots.h"
 
 #include <commctrl.h>

@@ -130,10 +130,10 @@ void CHttpSlots::CloseFile() noexcept
         ::CloseHandle(hTaken);
 }
 
-void CancelHttpWorker(CKernelHandle& thread, CHttpSlots& slots, DWORD nGraceMs) noexcept
+void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs) noexcept
 {
     slots.Cancel();
-    CKernelHandle worker(thread.Release());
+    COwnedHandle worker(thread.Release());
     if (worker && !WaitDispatchingSent(worker.Get(), nGraceMs)) {
         ::TerminateThread(worker.Get(), 1);
         ::WaitForSingleObject(worker.Get(), INFINITE);

@@ -43,4 +43,4 @@ private:
 // handles, lets the worker end while dispatching the messages it sends to this thread (progress),
 // terminates it only when it has not ended within nGraceMs (what a terminated worker had open
 // inside WinInet stays open), then closes the file it may hold and the thread handle.
-void CancelHttpWorker(CKernelHandle& thread, CHttpSlots& slots, DWORD nGraceMs = 1000) noexcept;
+void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs = 1000) noexcept;

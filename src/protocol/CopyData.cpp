@@ -1,6 +1,6 @@
 #include "protocol/CopyData.h"
 
-#include "protocol/CopyDataText.h"
+#include "protocol/CopyDataRules.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide text is UTF-16 on Windows");
 

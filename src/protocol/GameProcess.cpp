@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-CKernelHandle CreateLauncherProcess(std::wstring commandLine)
+COwnedHandle CreateLauncherProcess(std::wstring commandLine)
 {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
@@ -15,25 +15,24 @@ CKernelHandle CreateLauncherProcess(std::wstring commandLine)
     PROCESS_INFORMATION pi{};
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, IDLE_PRIORITY_CLASS, nullptr,
                           nullptr, &si, &pi))
-        return CKernelHandle();
-    ::CloseHandle(pi.hThread);
-    return CKernelHandle(pi.hProcess);
+        return COwnedHandle();
+    return std::move(COwnedProcessInfo(pi).process);
 }
 
-bool SpawnGameProcessFrom(std::wstring_view exePath, HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild)
+bool SpawnGameProcessFrom(std::wstring_view exePath, HWND hMainWnd, int nTabCount, COwnedHandle& pendingChild)
 {
     const auto windowValue = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(hMainWnd));
     auto commandLine = BuildNewGameCommandLine(exePath, windowValue, nTabCount);
     if (!commandLine)
         return false;
-    CKernelHandle child = CreateLauncherProcess(std::move(*commandLine));
+    COwnedHandle child = CreateLauncherProcess(std::move(*commandLine));
     if (!child)
         return false;
     pendingChild = std::move(child);
     return true;
 }
 
-bool SpawnGameProcess(HWND hMainWnd, int nTabCount, CKernelHandle& pendingChild)
+bool SpawnGameProcess(HWND hMainWnd, int nTabCount, COwnedHandle& pendingChild)
 {
     PathText exePath;
     return ModulePath(exePath) && SpawnGameProcessFrom(TextOf(exePath, kPathChars), hMainWnd, nTabCount, pendingChild);

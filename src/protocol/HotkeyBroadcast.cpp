@@ -1,6 +1,6 @@
 #include "protocol/HotkeyBroadcast.h"
 
-#include "protocol/BroadcastTargets.h"
+#include "protocol/HotkeyBroadcastRules.h"
 #include "protocol/Messages.h"
 
 #include <string_view>

@@ -32,6 +32,6 @@ bool StartProgram(const wchar_t* pszPath)
     if (!::CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, IDLE_PRIORITY_CLASS, nullptr, nullptr, &si,
                           &pi))
         return false;
-    CKernelHandle process(pi.hProcess), thread(pi.hThread);
+    COwnedProcessInfo started(pi);
     return true;
 }

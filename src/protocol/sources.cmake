@@ -1,7 +1,7 @@
 list(APPEND KAVRIN_RULES_SOURCES
-    src/protocol/BroadcastTargets.cpp
     src/protocol/CommandLines.cpp
-    src/protocol/CopyDataText.cpp
+    src/protocol/CopyDataRules.cpp
+    src/protocol/HotkeyBroadcastRules.cpp
     src/protocol/LaunchMode.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES

@@ -2,9 +2,10 @@
 
 #include "setup/InstallFolderAcl.h"
 #include "setup/Shortcut.h"
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
 #include "protocol/StartProgram.h"
+#include "framework/ComOwners.h"
 
 #include <windows.h>
 

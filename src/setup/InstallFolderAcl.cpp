@@ -35,27 +35,27 @@ void ApplyToExisting(const wchar_t* pszPath, PSECURITY_DESCRIPTOR pSd) noexcept
 
 }  // namespace
 
-CLocalDescriptor MakeAdminOnlyDescriptor() noexcept
+COwnedLocalMemory MakeAdminOnlyDescriptor() noexcept
 {
     PSECURITY_DESCRIPTOR pSd = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnlyFolderSddl, SDDL_REVISION_1, &pSd,
                                                                  nullptr))
-        return nullptr;
-    return CLocalDescriptor(pSd);
+        return COwnedLocalMemory();
+    return COwnedLocalMemory(pSd);
 }
 
 bool CreateAdminOnlyFolder(const wchar_t* pszPath) noexcept
 {
     if (!pszPath || !*pszPath)
         return false;
-    CLocalDescriptor sd = MakeAdminOnlyDescriptor();
-    SECURITY_ATTRIBUTES sa = {sizeof(sa), sd.get(), FALSE};
+    COwnedLocalMemory sd = MakeAdminOnlyDescriptor();
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), sd.Get(), FALSE};
     // Created with its access in place, so no handle can be opened in between.
     if (::CreateDirectoryW(pszPath, sd ? &sa : nullptr))
         return true;
     if (::GetLastError() != ERROR_ALREADY_EXISTS || !IsPlainFolder(pszPath))
         return false;
     if (sd)
-        ApplyToExisting(pszPath, sd.get());
+        ApplyToExisting(pszPath, sd.Get());
     return true;
 }

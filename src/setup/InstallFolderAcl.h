@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <memory>
+#include "framework/Handles.h"
 
 // Creates the folder with that access, or gives an existing folder that access and the
 // administrators as owner (so that whoever made it before cannot open it up again). True when the
@@ -13,11 +13,7 @@
 // send the launcher's copy wherever it points).
 bool CreateAdminOnlyFolder(const wchar_t* pszPath) noexcept;
 
-struct CLocalFreeDeleter {
-    void operator()(void* p) const noexcept { ::LocalFree(p); }
-};
-using CLocalDescriptor = std::unique_ptr<void, CLocalFreeDeleter>;
 
 // The access given: SYSTEM and Administrators full control, Users read and execute, each
 // inherited by files and subfolders; protected, so nothing comes from the parent folder.
-CLocalDescriptor MakeAdminOnlyDescriptor() noexcept;
+COwnedLocalMemory MakeAdminOnlyDescriptor() noexcept;

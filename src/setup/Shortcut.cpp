@@ -1,8 +1,9 @@
 #include "setup/Shortcut.h"
 
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
 #include "framework/Handles.h"
+#include "framework/ComOwners.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

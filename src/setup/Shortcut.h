@@ -19,19 +19,3 @@ bool CreateStartMenuShortcut(const wchar_t* pszName, const wchar_t* pszTarget, c
 // Whether the link file was deleted.
 bool DeleteDesktopShortcut(const wchar_t* pszName);
 bool DeleteStartMenuShortcut(const wchar_t* pszName);
-
-// Initialises COM for the thread for the object's life (apartment threaded).
-class CComScope {
-public:
-    CComScope() noexcept : m_bInitialized(SUCCEEDED(::CoInitialize(nullptr))) {}
-    CComScope(const CComScope&) = delete;
-    CComScope& operator=(const CComScope&) = delete;
-    ~CComScope()
-    {
-        if (m_bInitialized)
-            ::CoUninitialize();
-    }
-
-private:
-    bool m_bInitialized;
-};

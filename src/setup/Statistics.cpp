@@ -2,7 +2,7 @@
 
 #include "base/AppConstants.h"
 #include "store/Profile.h"
-#include "store/ServerSettingsStore.h"
+#include "store/ServerSettings.h"
 #include "framework/Handles.h"
 #include "net/HttpGet.h"
 
@@ -45,7 +45,7 @@ bool ReportEvent(ProfileKey counter, const wchar_t* pszBaseAddress, const CPingE
     if (!::DuplicateHandle(hProcess, events.m_hPingFinished, hProcess, &param.m_hPingFinished, 0, FALSE,
                            DUPLICATE_SAME_ACCESS))
         return false;
-    CKernelHandle worker(::CreateThread(nullptr, 0, PingWorker, &param, 0, nullptr));
+    COwnedHandle worker(::CreateThread(nullptr, 0, PingWorker, &param, 0, nullptr));
     if (!worker) {
         ::CloseHandle(param.m_hPingFinished);
         return false;

@@ -1,7 +1,7 @@
 // The statistics pings' addresses: one per kind of event, each with its counter in Statistic.ini.
 #pragma once
 
-#include "store/ProfileValues.h"
+#include "store/ProfileRules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,11 +4,12 @@
 #include "setup/InstallModes.h"
 #include "setup/Shortcut.h"
 #include "setup/Statistics.h"
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
 #include "setup/UninstallFiles.h"
 #include "setup/UninstallSelfDelete.h"
 #include "ui/SkinMessageBox.h"
+#include "framework/ComOwners.h"
 
 #include <windows.h>
 #include <shlwapi.h>

@@ -1,7 +1,7 @@
 #include "setup/UninstallSelfDelete.h"
 
 #include "setup/UninstallFiles.h"
-#include "setup/UninstallScript.h"
+#include "setup/UninstallSelfDeleteRules.h"
 #include "framework/Handles.h"
 
 #include <windows.h>
@@ -76,9 +76,8 @@ bool StartHiddenAtIdle(const std::wstring& scriptPath)
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    CKernelHandle process(pi.hProcess);
-    CKernelHandle thread(pi.hThread);
-    ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_IDLE);
+    COwnedProcessInfo started(pi);
+    ::SetThreadPriority(started.thread.Get(), THREAD_PRIORITY_IDLE);
     return true;
 }
 

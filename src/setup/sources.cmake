@@ -1,6 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
     src/setup/StatisticsRules.cpp
-    src/setup/UninstallScript.cpp
+    src/setup/UninstallSelfDeleteRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/setup/Install.cpp

@@ -1,7 +1,7 @@
 #include "store/DisableDays.h"
 
 #include "store/LauncherKey.h"
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 
 bool WriteDisableDays()
 {
-    CRegKey key = OpenLauncherKey(KEY_WRITE);
+    COwnedRegKey key = OpenLauncherKey(KEY_WRITE);
     if (!key)
         return false;
     SYSTEMTIME now = {};

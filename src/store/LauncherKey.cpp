@@ -1,12 +1,12 @@
 #include "store/LauncherKey.h"
 
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 
 #include <cstring>
 
-CRegKey OpenLauncherKey(REGSAM access)
+COwnedRegKey OpenLauncherKey(REGSAM access)
 {
-    CRegKey key;
+    COwnedRegKey key;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLauncherKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
                           key.Put(), nullptr) != ERROR_SUCCESS)
         key.Release();
@@ -31,13 +31,13 @@ bool ReadBinaryValue(HKEY hKey, const wchar_t* pszName, void* data, DWORD cb)
 
 bool ReadLauncherBinary(const wchar_t* pszName, void* data, DWORD cb)
 {
-    CRegKey key = OpenLauncherKey(KEY_READ);
+    COwnedRegKey key = OpenLauncherKey(KEY_READ);
     return ReadBinaryValue(key.Get(), pszName, data, cb);
 }
 
 bool WriteLauncherBinary(const wchar_t* pszName, const void* data, DWORD cb)
 {
-    CRegKey key = OpenLauncherKey(KEY_WRITE);
+    COwnedRegKey key = OpenLauncherKey(KEY_WRITE);
     if (!key)
         return false;
     return ::RegSetValueExW(key.Get(), pszName, 0, REG_BINARY, static_cast<const BYTE*>(data), cb) == ERROR_SUCCESS;

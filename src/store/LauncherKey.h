@@ -7,7 +7,7 @@
 #include <windows.h>
 
 // KEY_READ or KEY_WRITE; an empty key when it cannot be opened.
-CRegKey OpenLauncherKey(REGSAM access);
+COwnedRegKey OpenLauncherKey(REGSAM access);
 
 // Reads a REG_BINARY value of at most cb bytes (cb up to 64) into data; leaves data untouched and
 // returns false when the value is missing, of another type or larger.

@@ -1,7 +1,7 @@
 // Reading and writing the values of Statistic.ini (section "Kavrin") with the profile functions.
 #pragma once
 
-#include "store/ProfileValues.h"
+#include "store/ProfileRules.h"
 
 #include <cstdint>
 #include <string>

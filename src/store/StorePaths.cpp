@@ -1,7 +1,7 @@
 #include "store/StorePaths.h"
 
 #include "base/FixedText.h"
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 
 #include <windows.h>
 #include <shlobj.h>

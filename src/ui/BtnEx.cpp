@@ -1,6 +1,6 @@
 #include "ui/BtnEx.h"
 
-#include "ui/ButtonFrame.h"
+#include "ui/BtnExRules.h"
 
 #include <commctrl.h>
 
@@ -155,8 +155,8 @@ void CBtnEx::DrawItem(const DRAWITEMSTRUCT& dis)
     int nHeight = m_rcWnd.bottom - m_rcWnd.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    CMemoryDC mem(::CreateCompatibleDC(dis.hDC));
-    CBitmapHandle buffer(::CreateCompatibleBitmap(dis.hDC, nWidth, nHeight));
+    COwnedMemoryDC mem(::CreateCompatibleDC(dis.hDC));
+    COwnedBitmap buffer(::CreateCompatibleBitmap(dis.hDC, nWidth, nHeight));
     if (!mem || !buffer)
         return;
     CSelectObject selBuffer(mem.Get(), buffer.Get());
@@ -183,12 +183,12 @@ void CBtnEx::DrawFrame(HDC hDC, int nFrame, int nWidth, int nHeight) const
         return;
     }
     // Another size: stretch the frame, keeping its key pixels transparent.
-    CMemoryDC frameDC(::CreateCompatibleDC(hDC));
-    CBitmapHandle frameBmp(::CreateCompatibleBitmap(hDC, cx, cy));
+    COwnedMemoryDC frameDC(::CreateCompatibleDC(hDC));
+    COwnedBitmap frameBmp(::CreateCompatibleBitmap(hDC, cx, cy));
     if (!frameDC || !frameBmp)
         return;
     CSelectObject selFrame(frameDC.Get(), frameBmp.Get());
-    CBrushHandle key(::CreateSolidBrush(SKIN_KEY_COLOR));
+    COwnedBrush key(::CreateSolidBrush(SKIN_KEY_COLOR));
     RECT rc{0, 0, cx, cy};
     ::FillRect(frameDC.Get(), &rc, key.Get());
     ::ImageList_Draw(m_imgList.Get(), nFrame, frameDC.Get(), 0, 0, ILD_TRANSPARENT);

@@ -30,7 +30,7 @@ public:
     RECT m_rcWnd{};
     std::wstring m_strText;
     COLORREF m_clrText = 0;
-    CImageListHandle m_imgList;
+    COwnedImageList m_imgList;
     BOOL m_bPressed = FALSE;
     BOOL m_bTipOn = FALSE;
     COwnedWindow m_tip;

@@ -22,30 +22,30 @@ SIZE GetBitmapSize(HBITMAP hBitmap) noexcept
     return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
-CImageListHandle MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow)
+COwnedImageList MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow)
 {
     SIZE size = GetBitmapSize(hStrip);
     int nFrameWidth = nFrames > 0 ? size.cx / nFrames : 0;
     if (nFrameWidth <= 0 || size.cy <= 0)
-        return CImageListHandle();
-    CImageListHandle list(::ImageList_Create(nFrameWidth, size.cy, ILC_COLOR24 | ILC_MASK, nFrames, nGrow));
+        return COwnedImageList();
+    COwnedImageList list(::ImageList_Create(nFrameWidth, size.cy, ILC_COLOR24 | ILC_MASK, nFrames, nGrow));
     if (!list)
         return list;
 
     // Making the mask blackens the key pixels of the bitmap it is given: hand it a copy.
     CWindowDC screen(nullptr);
-    CMemoryDC srcDC(::CreateCompatibleDC(screen.Get()));
-    CMemoryDC copyDC(::CreateCompatibleDC(screen.Get()));
-    CBitmapHandle copy(::CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
+    COwnedMemoryDC srcDC(::CreateCompatibleDC(screen.Get()));
+    COwnedMemoryDC copyDC(::CreateCompatibleDC(screen.Get()));
+    COwnedBitmap copy(::CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
     if (!srcDC || !copyDC || !copy)
-        return CImageListHandle();
+        return COwnedImageList();
     {
         CSelectObject selSrc(srcDC.Get(), hStrip);
         CSelectObject selCopy(copyDC.Get(), copy.Get());
         ::BitBlt(copyDC.Get(), 0, 0, size.cx, size.cy, srcDC.Get(), 0, 0, SRCCOPY);
     }
     if (::ImageList_AddMasked(list.Get(), copy.Get(), SKIN_KEY_COLOR) < 0)
-        return CImageListHandle();
+        return COwnedImageList();
     return list;
 }
 

@@ -17,18 +17,9 @@ SIZE GetBitmapSize(HBITMAP hBitmap) noexcept;
 // nFrames equal frames side by side (frame width = strip width / nFrames), 24-bit colour with a mask
 // made from the key colour 0xFF00FF. Null when the strip is null or a frame would be empty. The strip
 // itself is not changed and stays the caller's.
-CImageListHandle MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow);
+COwnedImageList MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow);
 
 // A window of a system control class subclassed onto `control`. The skinned controls destroy their
 // window with themselves, whether it was made here or bound from a dialog template.
 bool CreateControlWindow(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD dwStyle, const RECT& rc,
                          HWND hParent, UINT nId);
-
-// A window made by the control itself (its tooltip), destroyed with it.
-struct OwnedWindowTraits {
-    using Handle = HWND;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::DestroyWindow(h); }
-};
-using COwnedWindow = CUniqueHandle<OwnedWindowTraits>;
-

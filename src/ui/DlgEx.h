@@ -46,7 +46,7 @@ protected:
     int m_nBorder = 3;
     COLORREF m_clrTitle = RGB(255, 255, 255);
     int m_nTitleWeight = FW_NORMAL;
-    CBitmapHandle m_bmpBack;
+    COwnedBitmap m_bmpBack;
     CBtnEx m_btnClose;
     CBtnEx m_btnMin;
     CBtnEx m_btnMax;
@@ -56,8 +56,8 @@ protected:
     BOOL m_bMaximized = FALSE;
     BOOL m_bResizable = FALSE;
     int m_nBackMode = 0;
-    CBitmapHandle m_bmpMax;
-    CBitmapHandle m_bmpRestore;
+    COwnedBitmap m_bmpMax;
+    COwnedBitmap m_bmpRestore;
 
 private:
     LRESULT OnEraseBkgnd(HDC hDC);
@@ -77,7 +77,7 @@ private:
     void CreateCaptionButton(CBtnEx& button, HBITMAP hStrip, int nRight, UINT nId, LPCWSTR lpTip);
 
     // Making a font for every paint costs more than composing a child's part of the skin.
-    CFontHandle m_titleFont;
+    COwnedFont m_titleFont;
     LOGFONTW m_lfTitle{};
     int m_nTitleCellHeight = 0;
 };

@@ -60,8 +60,8 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
 {
     const int cx = rcPart.right - rcPart.left;
     const int cy = rcPart.bottom - rcPart.top;
-    CMemoryDC memDC(::CreateCompatibleDC(hDC));
-    CBitmapHandle buffer(::CreateCompatibleBitmap(hDC, cx, cy));
+    COwnedMemoryDC memDC(::CreateCompatibleDC(hDC));
+    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, cx, cy));
     if (!memDC || !buffer)
         return;
     CSelectObject selectBuffer(memDC.Get(), buffer.Get());
@@ -72,7 +72,7 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
     ::GetWindowRect(m_hWnd, &rcWnd);
     const SIZE image = BitmapSize(m_bmpBack.Get());
     {
-        CMemoryDC srcDC(::CreateCompatibleDC(hDC));
+        COwnedMemoryDC srcDC(::CreateCompatibleDC(hDC));
         if (!srcDC)
             return;
         CSelectObject selectBack(srcDC.Get(), m_bmpBack.Get());
@@ -111,7 +111,7 @@ HFONT CDlgEx::TitleFont()
     m_titleFont.Reset(::CreateFontIndirectW(&lf));
     m_lfTitle = lf;
     TEXTMETRICW tm{};
-    CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    COwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (dc && m_titleFont) {
         CSelectObject select(dc.Get(), m_titleFont.Get());
         ::GetTextMetricsW(dc.Get(), &tm);
@@ -183,17 +183,17 @@ void CDlgEx::UpdateRegion()
     ::GetWindowRect(m_hWnd, &rcWnd);
     const int W = rcWnd.right - rcWnd.left;
     const int H = rcWnd.bottom - rcWnd.top;
-    CRegionHandle region(::CreateRectRgn(0, 0, W, H));
+    COwnedRegion region(::CreateRectRgn(0, 0, W, H));
     if (!region)
         return;
     if (m_bmpBack) {
         const SIZE image = BitmapSize(m_bmpBack.Get());
-        CMemoryDC memDC(::CreateCompatibleDC(nullptr));
+        COwnedMemoryDC memDC(::CreateCompatibleDC(nullptr));
         if (memDC) {
             CSelectObject select(memDC.Get(), m_bmpBack.Get());
             auto isKey = [&](int x, int y) { return ::GetPixel(memDC.Get(), x, y) == SKIN_KEY_COLOR; };
             for (const SkinPoint& hole : OutlineHoles(image.cx, image.cy, W, H, isKey)) {
-                CRegionHandle pixel(::CreateRectRgn(hole.x, hole.y, hole.x + 1, hole.y + 1));
+                COwnedRegion pixel(::CreateRectRgn(hole.x, hole.y, hole.x + 1, hole.y + 1));
                 if (pixel)
                     ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
             }

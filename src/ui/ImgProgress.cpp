@@ -1,7 +1,7 @@
 #include "ui/ImgProgress.h"
 
 #include "ui/ChildBackground.h"
-#include "ui/ProgressFill.h"
+#include "ui/ImgProgressRules.h"
 
 #include <commctrl.h>
 
@@ -46,14 +46,14 @@ void CImgProgress::Paint(HDC hDC)
     int nHeight = rcBuffer.bottom - rcBuffer.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    CMemoryDC mem(::CreateCompatibleDC(hDC));
-    CBitmapHandle buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
+    COwnedMemoryDC mem(::CreateCompatibleDC(hDC));
+    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
     if (!mem || !buffer)
         return;
     CSelectObject selBuffer(mem.Get(), buffer.Get());
     PaintParentBackground(m_hWnd, mem.Get());
 
-    CMemoryDC imageDC(::CreateCompatibleDC(hDC));
+    COwnedMemoryDC imageDC(::CreateCompatibleDC(hDC));
     if (m_hbmTrack && !::IsRectEmpty(&m_rcTrack)) {
         CSelectObject selTrack(imageDC.Get(), m_hbmTrack.Get());
         ::TransparentBlt(mem.Get(), 0, 0, m_rcTrack.right, m_rcTrack.bottom, imageDC.Get(), 0, 0, m_rcTrack.right,

@@ -17,8 +17,8 @@ public:
     // Takes ownership of both pictures and sizes the control to the track; the fill is centred in it.
     BOOL SetImages(HBITMAP hTrack, HBITMAP hFill);
 
-    CBitmapHandle m_hbmTrack;
-    CBitmapHandle m_hbmFill;
+    COwnedBitmap m_hbmTrack;
+    COwnedBitmap m_hbmFill;
     RECT m_rcTrack{};
     RECT m_rcFill{};
 

@@ -2,6 +2,7 @@
 
 #include "framework/Handles.h"
 #include "ui/GdiplusSession.h"
+#include "framework/ComOwners.h"
 
 #include <objidl.h>
 
@@ -80,7 +81,7 @@ HBITMAP MakeKeyedBitmap(Gdiplus::GpBitmap* pImage, COLORREF clrKey)
         return nullptr;
 
     void* pBits = nullptr;
-    CBitmapHandle section(CreateSection32(static_cast<int>(width), static_cast<int>(height), &pBits));
+    COwnedBitmap section(CreateSection32(static_cast<int>(width), static_cast<int>(height), &pBits));
     if (!section || !pBits)
         return nullptr;
 
@@ -133,8 +134,8 @@ HBITMAP LoadPictureFile(LPCWSTR lpPath, int* pWidth, int* pHeight)
         UINT w = 0, h = 0;
         gp::GdipGetImageWidth(pRaw, &w);
         gp::GdipGetImageHeight(pRaw, &h);
-        CMemoryDC memDC(::CreateCompatibleDC(nullptr));
-        CBitmapHandle section(IsAcceptedPictureSize(w, h)
+        COwnedMemoryDC memDC(::CreateCompatibleDC(nullptr));
+        COwnedBitmap section(IsAcceptedPictureSize(w, h)
                                   ? CreateSection32(static_cast<int>(w), static_cast<int>(h), nullptr)
                                   : nullptr);
         if (memDC && section) {

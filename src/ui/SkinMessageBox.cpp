@@ -2,7 +2,7 @@
 
 #include "framework/App.h"
 #include "ui/MessageBoxIds.h"
-#include "ui/MessageBoxLayout.h"
+#include "ui/SkinMessageBoxRules.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinSlices.h"
 

@@ -29,10 +29,10 @@ protected:
     void OnCancel() override {}
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-    CBitmapHandle m_hbmBack;  // handed to the skin when the box opens
-    CBitmapHandle m_hbmClose;
-    CBitmapHandle m_hbmBtn1;  // also gives the button size of the layout
-    CBitmapHandle m_hbmBtn2;
+    COwnedBitmap m_hbmBack;  // handed to the skin when the box opens
+    COwnedBitmap m_hbmClose;
+    COwnedBitmap m_hbmBtn1;  // also gives the button size of the layout
+    COwnedBitmap m_hbmBtn2;
     std::wstring m_strText;
     std::wstring m_strCaption;
     UINT m_nType = 0;

@@ -160,8 +160,8 @@ void CStaticEx::Paint(HDC hDC)
     int nHeight = rcWnd.bottom - rcWnd.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    CMemoryDC mem(::CreateCompatibleDC(hDC));
-    CBitmapHandle buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
+    COwnedMemoryDC mem(::CreateCompatibleDC(hDC));
+    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
     if (!mem || !buffer)
         return;
     CSelectObject selBuffer(mem.Get(), buffer.Get());

@@ -32,14 +32,14 @@ public:
     int m_nFontHeight = 0;   // 0: the control font's height
     BOOL m_bLink = FALSE;
     BOOL m_bUnderline = FALSE;
-    CFontHandle m_font;
+    COwnedFont m_font;
     COLORREF m_clrText = 0;
     COLORREF m_clrHover = 0;
     int m_nLineSpace = 3;
     BOOL m_bHoverColor = FALSE;
     BOOL m_bHover = FALSE;
     BOOL m_bTracking = FALSE;
-    CImageListHandle m_imgIcon;
+    COwnedImageList m_imgIcon;
     int m_nIconWidth = 0;
     int m_nIconHeight = 0;
 

@@ -1,7 +1,7 @@
 list(APPEND KAVRIN_RULES_SOURCES
-    src/ui/MessageBoxLayout.cpp
-    src/ui/ProgressFill.cpp
+    src/ui/ImgProgressRules.cpp
     src/ui/SkinFrame.cpp
+    src/ui/SkinMessageBoxRules.cpp
     src/ui/SkinPixels.cpp
     src/ui/SkinSlices.cpp
     src/ui/TextWrap.cpp

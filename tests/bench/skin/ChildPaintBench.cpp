@@ -51,8 +51,8 @@ protected:
         SetTitle(L"Morvane - Tessaly");
         m_icon.Reset(static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
         ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.Get()));
-        CBitmapHandle close(LoadSkinImage(Module(), 132));
-        CBitmapHandle min(LoadSkinImage(Module(), 136));
+        COwnedBitmap close(LoadSkinImage(Module(), 132));
+        COwnedBitmap min(LoadSkinImage(Module(), 136));
         SetSkin(LoadSkinImage(Module(), 134), close.Get(), min.Get(), LoadSkinImage(Module(), 135),
                 LoadSkinImage(Module(), 137), FALSE, SKIN_BACK_STRETCHED);
         m_label.Create(m_hWnd, RECT{20, 60, 200, 80}, 1001, 0, L"登录其他账号");
@@ -64,7 +64,7 @@ protected:
     }
 
 private:
-    CIconHandle m_icon;
+    COwnedIcon m_icon;
 };
 
 double Now()
@@ -125,8 +125,8 @@ void ProtocolOnly(HWND hChild, HDC hScreen)
 {
     RECT rc{};
     ::GetWindowRect(hChild, &rc);
-    CMemoryDC dc(::CreateCompatibleDC(hScreen));
-    CBitmapHandle bitmap(::CreateCompatibleBitmap(hScreen, rc.right - rc.left, rc.bottom - rc.top));
+    COwnedMemoryDC dc(::CreateCompatibleDC(hScreen));
+    COwnedBitmap bitmap(::CreateCompatibleBitmap(hScreen, rc.right - rc.left, rc.bottom - rc.top));
     CSelectObject select(dc.Get(), bitmap.Get());
     PaintParentBackground(hChild, dc.Get());
 }
@@ -140,8 +140,8 @@ void ComposeWholeWindow(HWND hDlg, HDC hScreen)
 {
     RECT rc{};
     ::GetWindowRect(hDlg, &rc);
-    CMemoryDC dc(::CreateCompatibleDC(hScreen));
-    CBitmapHandle bitmap(::CreateCompatibleBitmap(hScreen, rc.right - rc.left, rc.bottom - rc.top));
+    COwnedMemoryDC dc(::CreateCompatibleDC(hScreen));
+    COwnedBitmap bitmap(::CreateCompatibleBitmap(hScreen, rc.right - rc.left, rc.bottom - rc.top));
     CSelectObject select(dc.Get(), bitmap.Get());
     ::SendMessageW(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
 }

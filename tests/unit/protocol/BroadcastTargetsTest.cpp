@@ -1,4 +1,4 @@
-#include "protocol/BroadcastTargets.h"
+#include "protocol/HotkeyBroadcastRules.h"
 
 #include <gtest/gtest.h>
 

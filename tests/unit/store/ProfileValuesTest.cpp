@@ -1,4 +1,4 @@
-#include "store/ProfileValues.h"
+#include "store/ProfileRules.h"
 
 #include <gtest/gtest.h>
 

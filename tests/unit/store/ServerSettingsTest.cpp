@@ -1,4 +1,4 @@
-#include "store/ServerSettings.h"
+#include "store/ServerSettingsRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "base/FixedText.h"
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 
 #include <gtest/gtest.h>
 

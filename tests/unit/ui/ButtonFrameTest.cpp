@@ -1,4 +1,4 @@
-#include "ui/ButtonFrame.h"
+#include "ui/BtnExRules.h"
 
 #include <gtest/gtest.h>
 

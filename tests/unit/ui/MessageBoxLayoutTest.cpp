@@ -1,4 +1,4 @@
-#include "ui/MessageBoxLayout.h"
+#include "ui/SkinMessageBoxRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/ProgressFill.h"
+#include "ui/ImgProgressRules.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ std::wstring OwnFolder()
 
 std::vector<char> ReadAll(const std::wstring& path)
 {
-    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    COwnedFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     std::vector<char> data;
     if (!file)
         return data;
@@ -31,7 +31,7 @@ std::vector<char> ReadAll(const std::wstring& path)
 
 void WriteAll(const std::wstring& path, const std::string& text)
 {
-    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    COwnedFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
@@ -89,8 +89,8 @@ protected:
         if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &si,
                               &pi))
             return 0xFFFFFFFF;
-        CKernelHandle process(pi.hProcess);
-        CKernelHandle thread(pi.hThread);
+        COwnedHandle process(pi.hProcess);
+        COwnedHandle thread(pi.hThread);
         if (::WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
             ::TerminateProcess(process.Get(), 1);
             return 0xFFFFFFFE;

@@ -66,7 +66,7 @@ ProbeResult RunProbe(const std::wstring& probePath, const std::wstring& argument
         ADD_FAILURE() << "cannot start " << testing::PrintToString(commandLine);
         return result;
     }
-    CKernelHandle process(pi.hProcess), thread(pi.hThread);
+    COwnedHandle process(pi.hProcess), thread(pi.hThread);
     EXPECT_EQ(::WaitForSingleObject(process.Get(), 20000), WAIT_OBJECT_0);
     DWORD code = 99;
     ::GetExitCodeProcess(process.Get(), &code);

@@ -1,4 +1,5 @@
 #include "framework/Handles.h"
+#include "framework/ComOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,11 @@ TEST(Handles, KernelHandleClosedOnceByItsLastOwner)
     HANDLE raw = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(raw);
     {
-        CKernelHandle first(raw);
-        CKernelHandle second(std::move(first));
+        COwnedHandle first(raw);
+        COwnedHandle second(std::move(first));
         EXPECT_FALSE(first);
         EXPECT_EQ(second.Get(), raw);
-        CKernelHandle third;
+        COwnedHandle third;
         third = std::move(second);
         EXPECT_TRUE(IsOpenHandle(raw));
     }
@@ -46,7 +47,7 @@ TEST(Handles, KernelHandleClosedOnceByItsLastOwner)
 TEST(Handles, ResetWithTheHeldHandleKeepsItOpen)
 {
     HANDLE raw = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    CKernelHandle owner(raw);
+    COwnedHandle owner(raw);
     owner.Reset(raw);
     EXPECT_TRUE(IsOpenHandle(raw));
     EXPECT_EQ(owner.Get(), raw);
@@ -54,9 +55,9 @@ TEST(Handles, ResetWithTheHeldHandleKeepsItOpen)
 
 TEST(Handles, FileHandleTreatsInvalidValueAsEmpty)
 {
-    CFileHandle none(INVALID_HANDLE_VALUE);
+    COwnedFile none(INVALID_HANDLE_VALUE);
     EXPECT_FALSE(none);
-    CFileHandle file(::CreateFileW(L"NUL", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    COwnedFile file(::CreateFileW(L"NUL", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(file);
 }
 
@@ -64,12 +65,12 @@ TEST(Handles, GdiAndRegistryOwnersRelease)
 {
     HBITMAP raw = ::CreateBitmap(4, 4, 1, 32, nullptr);
     {
-        CBitmapHandle bmp(raw);
+        COwnedBitmap bmp(raw);
         EXPECT_EQ(::GetObjectType(raw), static_cast<DWORD>(OBJ_BITMAP));
     }
     EXPECT_EQ(::GetObjectType(raw), 0u);
 
-    CRegKey key;
+    COwnedRegKey key;
     ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Put()), ERROR_SUCCESS);
     EXPECT_TRUE(key);
     key.Reset();

@@ -33,7 +33,7 @@ void BuildMainStyle(CGalleryWindow& w)
     CStaticEx& link = w.AddLabel(RECT{64, y + 146, 240, y + 166}, L"登录其他账号", kWhite, SS_NOTIFY);
     link.m_bLink = TRUE;
     link.m_bUnderline = TRUE;
-    link.SetIcon(CBitmapHandle(LoadSkinImage(::GetModuleHandleW(nullptr), 142)).Get());
+    link.SetIcon(COwnedBitmap(LoadSkinImage(::GetModuleHandleW(nullptr), 142)).Get());
 }
 
 void BuildStandardDialog(CGalleryWindow& w)

@@ -37,8 +37,8 @@ BOOL CGalleryWindow::OnInitDialog()
     if (!m_skin.bSizeToBack)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_skin.size.cx, m_skin.size.cy, SWP_NOMOVE | SWP_NOZORDER);
     // Close and minimise strips are copied into their buttons.
-    CBitmapHandle close(Load(m_skin.nClose));
-    CBitmapHandle minimise(Load(m_skin.nMin));
+    COwnedBitmap close(Load(m_skin.nClose));
+    COwnedBitmap minimise(Load(m_skin.nMin));
     SetSkin(Load(m_skin.nBack), close.Get(), minimise.Get(), Load(m_skin.nMax), Load(m_skin.nRestore),
             m_skin.bSizeToBack, m_skin.nBackMode);
     if (m_skin.bColourKeyed) {
@@ -57,7 +57,7 @@ CBtnEx& CGalleryWindow::AddButton(UINT nStrip, int x, int y, EShownState state, 
     auto& btn = *m_buttons.emplace_back(std::make_unique<CBtnEx>());
     RECT rc{x, y, x + (size.cx ? size.cx : 10), y + (size.cy ? size.cy : 10)};
     btn.Create(m_hWnd, rc, m_nNextId++);
-    CBitmapHandle& strip = m_strips.emplace_back(Load(nStrip));
+    COwnedBitmap& strip = m_strips.emplace_back(Load(nStrip));
     btn.SetImage(strip.Get(), size.cx == 0);
     btn.m_strText = lpLabel;
     btn.m_clrText = clrLabel;

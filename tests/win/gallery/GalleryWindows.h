@@ -56,5 +56,5 @@ private:
     std::vector<std::unique_ptr<CBtnEx>> m_buttons;
     std::vector<std::unique_ptr<CStaticEx>> m_labels;
     std::vector<std::unique_ptr<CImgProgress>> m_bars;
-    std::vector<CBitmapHandle> m_strips;  // button strips stay ours
+    std::vector<COwnedBitmap> m_strips;  // button strips stay ours
 };

@@ -45,7 +45,7 @@ TEST(HttpSlots, EachHandleIsClosedOnceWhoeverClosesFirst)
     slots.CloseFile();
     EXPECT_FALSE(IsOpenHandle(hFile));
     // A new handle may get the old number; a second close must leave it alone.
-    CKernelHandle reused(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    COwnedHandle reused(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     slots.CloseFile();
     slots.Cancel();
     EXPECT_TRUE(IsOpenHandle(reused.Get()));
@@ -91,7 +91,7 @@ TEST(CancelHttpWorker, AnswersTheWorkersMessagesWhileItEnds)
     CSender sender{hWnd};
     CHttpSlots slots;
     ASSERT_TRUE(slots.KeepFile(OpenNul()));
-    CKernelHandle worker(::CreateThread(nullptr, 0, SendThenEnd, &sender, 0, nullptr));
+    COwnedHandle worker(::CreateThread(nullptr, 0, SendThenEnd, &sender, 0, nullptr));
     const ULONGLONG start = ::GetTickCount64();
     CancelHttpWorker(worker, slots, 20000);
     EXPECT_LT(::GetTickCount64() - start, 10000u);  // not the grace time: no deadlock on the send
@@ -106,7 +106,7 @@ TEST(CancelHttpWorker, TerminatesAWorkerThatDoesNotEnd)
     CHttpSlots slots;
     HANDLE hFile = OpenNul();
     ASSERT_TRUE(slots.KeepFile(hFile));
-    CKernelHandle worker(::CreateThread(nullptr, 0, SleepForever, nullptr, 0, nullptr));
+    COwnedHandle worker(::CreateThread(nullptr, 0, SleepForever, nullptr, 0, nullptr));
     HANDLE hThread = worker.Get();
     const DWORD before = CountProcessHandles();
     CancelHttpWorker(worker, slots, 100);

@@ -156,7 +156,7 @@ void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::st
 {
     CDownload download(pszAddress, pszFile);
     const DWORD before = CountProcessHandles();
-    CKernelHandle worker(::CreateThread(nullptr, 0, DownloadWorker, &download, 0, nullptr));
+    COwnedHandle worker(::CreateThread(nullptr, 0, DownloadWorker, &download, 0, nullptr));
     for (int i = 0; i < 500 && FileSize(pszFile) == 0; ++i)
         ::Sleep(10);
     const ULONGLONG sizeAtCancel = FileSize(pszFile);
@@ -173,7 +173,7 @@ void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::st
     Print(prefix + "result", static_cast<unsigned long long>(download.m_nResult.load() + 1));  // 0: terminated
     Print(prefix + "thread_cleared", worker ? 0 : 1);
     // Nobody may still hold the file: opening it without sharing must succeed.
-    CFileHandle exclusive(::CreateFileW(pszFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    COwnedFile exclusive(::CreateFileW(pszFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     Print(prefix + "file_released", exclusive ? 1 : 0);
 }
 
@@ -197,8 +197,8 @@ int Report(const std::wstring& eventName)
     const auto event = events.find(eventName);
     if (event == events.end())
         return 2;
-    CKernelHandle argumentTaken(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    CKernelHandle pingFinished(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    COwnedHandle argumentTaken(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    COwnedHandle pingFinished(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     const bool started = ReportStatisticsEvent(event->second, {argumentTaken.Get(), pingFinished.Get()});
     Print("started", started ? 1 : 0);
     Print("argument_taken_clear", ::WaitForSingleObject(argumentTaken.Get(), 0) == WAIT_TIMEOUT ? 1 : 0);

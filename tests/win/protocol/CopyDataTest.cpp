@@ -2,7 +2,7 @@
 #include "PeerProtocol.h"
 
 #include "protocol/CopyData.h"
-#include "protocol/CopyDataText.h"
+#include "protocol/CopyDataRules.h"
 
 #include <gtest/gtest.h>
 

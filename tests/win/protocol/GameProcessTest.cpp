@@ -44,7 +44,7 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
     CReportWnd wnd;
     ASSERT_TRUE(wnd.GetSafeHwnd());
     const std::wstring window = L"/" + HandleText(wnd);
-    CKernelHandle pending;
+    COwnedHandle pending;
     ASSERT_TRUE(SpawnGameProcessFrom(PeerPath(), wnd, 2, pending));
     ASSERT_TRUE(PumpUntilSignalled(pending.Get(), kPeerTimeoutMs));
     const std::vector<std::wstring> expected{PeerPath(), L"/newgm", window, L"/2",
@@ -69,7 +69,7 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
 TEST(SpawnGameProcess, FailedStartLeavesThePendingChildAsItWas)
 {
     CReportWnd wnd;
-    CKernelHandle pending(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    COwnedHandle pending(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE before = pending.Get();
     EXPECT_FALSE(SpawnGameProcessFrom(L"C:\\no such folder\\Kavrin.exe", wnd, 0, pending));
     EXPECT_FALSE(SpawnGameProcessFrom(L"C:\\bad\"quote.exe", wnd, 0, pending));

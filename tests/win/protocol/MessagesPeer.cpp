@@ -186,7 +186,7 @@ int RunNewGameChild()
 int RunSpawn(HWND hTest, int nTabCount)
 {
     HWND hWnd = CreatePeerWindow(L"main");
-    CKernelHandle child;
+    COwnedHandle child;
     if (!hWnd || !SpawnGameProcess(hWnd, nTabCount, child))
         return 2;
     // The child's report arrives as a sent message while this thread waits for the child to end.

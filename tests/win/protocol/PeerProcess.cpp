@@ -28,7 +28,7 @@ bool CPeerProcess::Start(const std::wstring& arguments, const wchar_t* desktop, 
     if (!::CreatePipe(&hRead, &hWrite, &sa, 0))
         return false;
     m_hOutput.Reset(hRead);
-    CKernelHandle writeEnd(hWrite);
+    COwnedHandle writeEnd(hWrite);
     ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
 
     std::wstring commandLine = L"\"" + exePath + L"\" " + arguments;

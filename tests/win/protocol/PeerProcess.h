@@ -31,8 +31,8 @@ public:
     DWORD ThreadId() const noexcept { return m_nThreadId; }
 
 private:
-    CKernelHandle m_hProcess;
-    CKernelHandle m_hOutput;
+    COwnedHandle m_hProcess;
+    COwnedHandle m_hOutput;
     DWORD m_nThreadId = 0;
     std::string m_strPending;
 };

@@ -99,9 +99,9 @@ void ExpectNoWriteForOthers(const DaclView& view)
 
 TEST(InstallFolderAcl, DescriptorGivesWriteToSystemAndAdministratorsOnly)
 {
-    CLocalDescriptor sd = MakeAdminOnlyDescriptor();
+    COwnedLocalMemory sd = MakeAdminOnlyDescriptor();
     ASSERT_TRUE(sd);
-    DaclView view = ViewOf(sd.get());
+    DaclView view = ViewOf(sd.Get());
     ASSERT_TRUE(view.bRead);
     EXPECT_TRUE(view.bProtected);
     const BYTE inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/Handles.h"
+#include "framework/ComOwners.h"
 
 #include <windows.h>
 #include <shlobj.h>

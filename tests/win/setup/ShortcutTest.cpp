@@ -1,9 +1,10 @@
 #include "setup/Shortcut.h"
 
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
 #include "LinkReader.h"
 #include "TestFolder.h"
+#include "framework/ComOwners.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // of the test machine.
 #include "store/LauncherKey.h"
 #include "store/Profile.h"
-#include "store/ServerSettingsStore.h"
-#include "store/StoreLayout.h"
+#include "store/ServerSettings.h"
+#include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +190,7 @@ TEST(LauncherKey, BinaryValuesRoundTrip)
     EXPECT_EQ(std::memcmp(&readTime, &now, sizeof(now)), 0);
 
     // One key opening for two reads, as the update throttle does.
-    CRegKey key = OpenLauncherKey(KEY_READ);
+    COwnedRegKey key = OpenLauncherKey(KEY_READ);
     ASSERT_TRUE(key);
     BYTE again[4] = {};
     EXPECT_TRUE(ReadBinaryValue(key.Get(), kDisableDaysValue, again, sizeof(again)));

@@ -43,7 +43,7 @@ protected:
     COLORREF Centre() { return CCapture(m_btn).At(kFrameWidth / 2, 3); }
 
     CPatternParent m_parent;
-    CBitmapHandle m_strip;
+    COwnedBitmap m_strip;
     CBtnEx m_btn;
 };
 
@@ -56,7 +56,7 @@ TEST_F(BtnEx, IsAnOwnerDrawnButtonSizedToOneFrame)
     EXPECT_EQ(rc.bottom - rc.top, kFrameHeight);
     EXPECT_TRUE(::EqualRect(&rc, &m_btn.m_rcWnd));
     // The strip stays the caller's and keeps its key pixels.
-    CMemoryDC mem(::CreateCompatibleDC(nullptr));
+    COwnedMemoryDC mem(::CreateCompatibleDC(nullptr));
     CSelectObject sel(mem.Get(), m_strip.Get());
     EXPECT_EQ(::GetPixel(mem.Get(), 0, 0), kKey);
 }
@@ -136,7 +136,7 @@ TEST_F(BtnEx, RealPointerRestingTenMillisecondsShowsHover)
 
 TEST_F(BtnEx, LabelIsCentredAndGreyWhenDisabled)
 {
-    CFontHandle font(MakeCrispFont(16));
+    COwnedFont font(MakeCrispFont(16));
     ::SendMessageW(m_btn, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
     const COLORREF red = RGB(200, 0, 0);
     m_btn.m_strText = L"OK";
@@ -176,7 +176,7 @@ TEST_F(BtnEx, WithoutPicturesOnlyTheSkinIsDrawn)
     CCapture cap(m_btn);
     EXPECT_EQ(cap.At(kFrameWidth / 2, 10), SkinAt(40 + kFrameWidth / 2, 40));
     // A strip narrower than four pixels has empty frames.
-    CBitmapHandle narrow(MakePicture(3, 10, [](int, int) { return RGB(0, 0, 0); }));
+    COwnedBitmap narrow(MakePicture(3, 10, [](int, int) { return RGB(0, 0, 0); }));
     m_btn.SetImage(narrow.Get(), FALSE);
     EXPECT_FALSE(m_btn.m_imgList);
 }

@@ -47,7 +47,7 @@ std::vector<ChildPlace> PlacesIn(int W, int H)
 
 HICON SmallIcon()
 {
-    static CIconHandle s_icon(static_cast<HICON>(
+    static COwnedIcon s_icon(static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
     return s_icon.Get();
 }

@@ -12,7 +12,7 @@ LRESULT CPatternParent::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
     case WM_ERASEBKGND: {
-        CMemoryDC mem(::CreateCompatibleDC(reinterpret_cast<HDC>(wParam)));
+        COwnedMemoryDC mem(::CreateCompatibleDC(reinterpret_cast<HDC>(wParam)));
         CSelectObject sel(mem.Get(), m_skin.Get());
         ::BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, m_nWidth, m_nHeight, mem.Get(), 0, 0, SRCCOPY);
         return 1;
@@ -57,9 +57,9 @@ CCapture::CCapture(HWND hWnd)
     m_nWidth = rc.right - rc.left;
     m_nHeight = rc.bottom - rc.top;
     CWindowDC screen(nullptr);
-    CMemoryDC mem(::CreateCompatibleDC(screen.Get()));
+    COwnedMemoryDC mem(::CreateCompatibleDC(screen.Get()));
     HBITMAP hbm = MakePicture(m_nWidth, m_nHeight, [](int, int) { return RGB(1, 2, 3); });
-    CBitmapHandle owner(hbm);
+    COwnedBitmap owner(hbm);
     {
         CSelectObject sel(mem.Get(), hbm);
         ::SendMessageW(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.Get()), PRF_CLIENT);

@@ -29,7 +29,7 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    CBitmapHandle m_skin;
+    COwnedBitmap m_skin;
     int m_nWidth, m_nHeight;
 };
 

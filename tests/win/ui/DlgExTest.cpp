@@ -128,8 +128,8 @@ TEST(DlgEx, StretchedSkinPaintsCaptionBodyAndFrame)
         d.UseMainWindowSkin(131);
     });
     ResizeWindow(*dlg, 300, 200);
-    CBitmapHandle picture(LoadSkinImage(Module(), 131));
-    CMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
+    COwnedBitmap picture(LoadSkinImage(Module(), 131));
+    COwnedMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
     CSelectObject select(pictureDC.Get(), picture.Get());
     auto pictureAt = [&](int x, int y) {
         const COLORREF c = ::GetPixel(pictureDC.Get(), x, y);
@@ -165,8 +165,8 @@ TEST(DlgEx, FixedSkinSizedToItsPictureCopiesItUnchanged)
     const RECT rc = WindowRect(*dlg);
     ASSERT_EQ(rc.right - rc.left, 284);
     ASSERT_EQ(rc.bottom - rc.top, 150);
-    CBitmapHandle picture(LoadSkinImage(Module(), 162));
-    CMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
+    COwnedBitmap picture(LoadSkinImage(Module(), 162));
+    COwnedMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
     CSelectObject select(pictureDC.Get(), picture.Get());
     CPixelBuffer buffer(284, 150);
     ::SendMessageW(*dlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer.DC()), 0);
@@ -212,7 +212,7 @@ TEST(DlgEx, TitleAndIconArePaintedInTheCaption)
     EXPECT_EQ(elsewhere, 0);
 
     // A small icon goes at (border, (30 - 15) / 2) and moves the title right by 16.
-    CIconHandle icon(static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
+    COwnedIcon icon(static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
     ASSERT_TRUE(icon);
     ::SendMessageW(*dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.Get()));
     CPixelBuffer withIcon(300, 200);
@@ -236,7 +236,7 @@ TEST(DlgEx, WindowRegionLacksTheCutCornerPixels)
 {
     auto dlg = OpenDialog([](CTestSkinDlg& d) { d.UseMainWindowSkin(131); });
     ResizeWindow(*dlg, 300, 200);
-    CRegionHandle region(::CreateRectRgn(0, 0, 0, 0));
+    COwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(::GetWindowRgn(*dlg, region.Get()), ERROR);
     struct Case {
         int x, y;
@@ -338,8 +338,8 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
         d.m_nBtnRight = 3;
         d.m_nBtnTop = 2;
         d.m_nBtnGap = 1;
-        CBitmapHandle closeStrip(LoadSkinImage(Module(), 132));
-        CBitmapHandle minStrip(LoadSkinImage(Module(), 136));
+        COwnedBitmap closeStrip(LoadSkinImage(Module(), 132));
+        COwnedBitmap minStrip(LoadSkinImage(Module(), 136));
         d.SetSkin(LoadSkinImage(Module(), 131), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE,
                   SKIN_BACK_STRETCHED);
     });
@@ -355,7 +355,7 @@ TEST(DlgEx, RestoreStripWithoutAMaximiseButtonIsNotLeaked)
     HBITMAP hRestore = LoadSkinImage(Module(), 137);
     ASSERT_TRUE(hRestore);
     auto dlg = OpenDialog([hRestore](CTestSkinDlg& d) {
-        CBitmapHandle close(LoadSkinImage(Module(), 132));
+        COwnedBitmap close(LoadSkinImage(Module(), 132));
         d.SetSkin(LoadSkinImage(Module(), 131), close.Get(), nullptr, nullptr, hRestore, FALSE, SKIN_BACK_STRETCHED);
     });
     EXPECT_EQ(dlg->m_btnMax.GetSafeHwnd(), nullptr);

@@ -235,10 +235,10 @@ TEST(SkinBox, MessageIsDrawnAsABlockCentredBelowTheCaption)
                ::DrawTextW(dc.Get(), text, -1, &rcText, DT_CALCRECT);
                measured = SIZE{rcText.right - rcText.left, rcText.bottom - rcText.top};
 
-               CMemoryDC mem(::CreateCompatibleDC(dc.Get()));
-               CBitmapHandle skin(::CreateCompatibleBitmap(dc.Get(), rc.right, rc.bottom));
-               CBitmapHandle full(::CreateCompatibleBitmap(dc.Get(), rc.right, rc.bottom));
-               CMemoryDC mem2(::CreateCompatibleDC(dc.Get()));
+               COwnedMemoryDC mem(::CreateCompatibleDC(dc.Get()));
+               COwnedBitmap skin(::CreateCompatibleBitmap(dc.Get(), rc.right, rc.bottom));
+               COwnedBitmap full(::CreateCompatibleBitmap(dc.Get(), rc.right, rc.bottom));
+               COwnedMemoryDC mem2(::CreateCompatibleDC(dc.Get()));
                CSelectObject selSkin(mem.Get(), skin.Get());
                CSelectObject selFull(mem2.Get(), full.Get());
                ::SendMessageW(hBox, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.Get()), 0);
@@ -325,8 +325,8 @@ TEST(SkinBox, ButtonCornersShowTheBoxSkin)
                CCapture button(hButton);
                RECT rc = ClientRectOf(hButton, hBox);
                CWindowDC dc(hBox);
-               CMemoryDC mem(::CreateCompatibleDC(dc.Get()));
-               CBitmapHandle skin(::CreateCompatibleBitmap(dc.Get(), rc.right + 1, rc.bottom + 1));
+               COwnedMemoryDC mem(::CreateCompatibleDC(dc.Get()));
+               COwnedBitmap skin(::CreateCompatibleBitmap(dc.Get(), rc.right + 1, rc.bottom + 1));
                CSelectObject sel(mem.Get(), skin.Get());
                ::SendMessageW(hBox, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.Get()), 0);
                corner = button.At(0, 0);

@@ -19,7 +19,7 @@ HINSTANCE Module()
 // The pixel (x, y) of any bitmap, counted from its top.
 std::uint32_t BitmapPixel(HBITMAP hBitmap, int x, int y)
 {
-    CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    COwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     CSelectObject select(dc.Get(), hBitmap);
     const COLORREF clr = ::GetPixel(dc.Get(), x, y);
     return Px(GetRValue(clr), GetGValue(clr), GetBValue(clr));
@@ -53,8 +53,8 @@ TEST(MakeKeyedBitmap, UprightSectionWithTheKeyedPixelRule)
     gp::GdipBitmapSetPixel(pImage, 1, 1, 0x01FFFFFF);
     gp::GdipBitmapSetPixel(pImage, 2, 1, 0xFF102030);
 
-    CBitmapHandle keyed(MakeKeyedBitmap(pImage, SKIN_KEY_COLOR));
-    CBitmapHandle green(MakeKeyedBitmap(pImage, RGB(0, 255, 0)));
+    COwnedBitmap keyed(MakeKeyedBitmap(pImage, SKIN_KEY_COLOR));
+    COwnedBitmap green(MakeKeyedBitmap(pImage, RGB(0, 255, 0)));
     gp::GdipDisposeImage(pImage);
     ASSERT_TRUE(keyed);
 
@@ -88,7 +88,7 @@ TEST(MakeKeyedBitmap, NoImageGivesNull)
 
 TEST(LoadSkinImage, PngResourceKeysItsCutCorners)
 {
-    CBitmapHandle back(LoadSkinImage(Module(), 131));
+    COwnedBitmap back(LoadSkinImage(Module(), 131));
     ASSERT_TRUE(back);
     DIBSECTION info{};
     ASSERT_TRUE(IsDibSection(back.Get(), &info));
@@ -111,7 +111,7 @@ TEST(LoadSkinImage, PngResourceKeysItsCutCorners)
 
 TEST(LoadSkinImage, StandardBitmapOfTheSameIdIsReturnedUnchanged)
 {
-    CBitmapHandle twin(LoadSkinImage(Module(), IDB_SKIN_TWIN));
+    COwnedBitmap twin(LoadSkinImage(Module(), IDB_SKIN_TWIN));
     ASSERT_TRUE(twin);
     DIBSECTION info{};
     EXPECT_FALSE(IsDibSection(twin.Get(), &info));  // a device bitmap, not a keyed section
@@ -127,7 +127,7 @@ TEST(LoadSkinImage, MissingResourceOrModuleGivesNull)
     EXPECT_EQ(LoadSkinImage(Module(), 4321), nullptr);
     EXPECT_EQ(LoadSkinImage(nullptr, 131), nullptr);
     // A load after a failed one still works: nothing was left half started.
-    CBitmapHandle again(LoadSkinImage(Module(), 152));
+    COwnedBitmap again(LoadSkinImage(Module(), 152));
     EXPECT_TRUE(again);
 }
 
@@ -141,7 +141,7 @@ std::wstring ResourceToFile(UINT nID, const wchar_t* name)
         return {};
     const void* pData = ::LockResource(::LoadResource(Module(), hRes));
     const std::wstring path = TempFile(name);
-    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    COwnedFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     if (!pData || !::WriteFile(file.Get(), pData, ::SizeofResource(Module(), hRes), &written, nullptr))
         return {};
@@ -156,7 +156,7 @@ TEST(LoadPictureFile, PaintsOverWhiteAndReportsTheSize)
     const std::wstring path = ResourceToFile(152, L"kavrin-skin-picture.png");
     ASSERT_FALSE(path.empty());
     int width = -1, height = -1;
-    CBitmapHandle picture(LoadPictureFile(path.c_str(), &width, &height));
+    COwnedBitmap picture(LoadPictureFile(path.c_str(), &width, &height));
     ::DeleteFileW(path.c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(width, 390);
@@ -165,7 +165,7 @@ TEST(LoadPictureFile, PaintsOverWhiteAndReportsTheSize)
     ASSERT_TRUE(IsDibSection(picture.Get(), &info));
     EXPECT_EQ(info.dsBm.bmBitsPixel, 32);
 
-    CBitmapHandle keyed(LoadSkinImage(Module(), 152));
+    COwnedBitmap keyed(LoadSkinImage(Module(), 152));
     ASSERT_TRUE(keyed);
     EXPECT_EQ(BitmapPixel(keyed.Get(), 0, 0), SKIN_KEY_COLOR);
     EXPECT_EQ(BitmapPixel(picture.Get(), 0, 0), Px(255, 255, 255));  // transparent shows white
@@ -194,7 +194,7 @@ TEST(LoadPictureFile, OversizedPictureIsRefused)
     const std::wstring path = ResourceToFile(IDB_SKIN_HUGE, L"kavrin-skin-huge.png");
     ASSERT_FALSE(path.empty());
     int width = -1, height = -1;
-    CBitmapHandle picture(LoadPictureFile(path.c_str(), &width, &height));
+    COwnedBitmap picture(LoadPictureFile(path.c_str(), &width, &height));
     ::DeleteFileW(path.c_str());
     EXPECT_FALSE(picture);
     EXPECT_EQ(width, 0);

@@ -48,8 +48,8 @@ public:
 private:
     int m_nWidth;
     int m_nHeight;
-    CBitmapHandle m_bitmap;
-    CMemoryDC m_dc;
+    COwnedBitmap m_bitmap;
+    COwnedMemoryDC m_dc;
     HGDIOBJ m_hOld = nullptr;
     std::uint32_t* m_pBits = nullptr;
 };
@@ -93,8 +93,8 @@ public:
         m_nBtnTop = 0;
         m_nBtnGap = 0;
         HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-        CBitmapHandle close(LoadSkinImage(hInst, 132));
-        CBitmapHandle min(LoadSkinImage(hInst, 136));
+        COwnedBitmap close(LoadSkinImage(hInst, 132));
+        COwnedBitmap min(LoadSkinImage(hInst, 136));
         SetSkin(LoadSkinImage(hInst, nBack), close.Get(), min.Get(), LoadSkinImage(hInst, 135),
                 LoadSkinImage(hInst, 137), FALSE, SKIN_BACK_STRETCHED);
     }

@@ -43,7 +43,7 @@ protected:
     }
 
     CPatternParent m_parent;
-    CFontHandle m_font;
+    COwnedFont m_font;
     CStaticEx m_label;
 };
 
@@ -103,7 +103,7 @@ TEST_F(StaticEx, LabelNarrowerThanOneAverageCharacterDrawsNothing)
 TEST_F(StaticEx, PictureSitsThreePixelsInAndTheTextStartsAfterIt)
 {
     Make(200, 40, L"WWWW");
-    CBitmapHandle icon(MakePicture(14, 16, [](int x, int y) { return x == 0 && y == 0 ? kKey : RGB(0, 160, 0); }));
+    COwnedBitmap icon(MakePicture(14, 16, [](int x, int y) { return x == 0 && y == 0 ? kKey : RGB(0, 160, 0); }));
     EXPECT_TRUE(m_label.SetIcon(icon.Get()));
     EXPECT_FALSE(m_label.SetIcon(nullptr));
     EXPECT_EQ(m_label.m_nIconWidth, 14);

@@ -1,4 +1,4 @@
-#include "store/StoreLayout.h"
+#include "store/StorePathsRules.h"
 
 #include "base/FixedText.h"
 

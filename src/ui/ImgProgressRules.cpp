@@ -1,4 +1,4 @@
-#include "ui/ProgressFill.h"
+#include "ui/ImgProgressRules.h"
 
 CFillParts ComputeFillParts(int nFillWidth, int nLower, int nUpper, int nPos) noexcept
 {

@@ -1,4 +1,4 @@
-#include "protocol/CopyDataText.h"
+#include "protocol/CopyDataRules.h"
 
 #include <algorithm>
 

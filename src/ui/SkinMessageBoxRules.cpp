@@ -1,4 +1,4 @@
-#include "ui/MessageBoxLayout.h"
+#include "ui/SkinMessageBoxRules.h"
 
 namespace msgbox {
 

@@ -1,4 +1,4 @@
-#include "setup/UninstallScript.h"
+#include "setup/UninstallSelfDeleteRules.h"
 
 SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept
 {
