@@ -118,6 +118,19 @@ LRESULT CBtnEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return result;
     }
+    case WM_KEYUP:
+    case WM_KILLFOCUS:
+    case WM_CAPTURECHANGED: {
+        // A press by the Space key ends at its release, and any press ends when the button loses
+        // the focus or the capture; only the mouse release would otherwise clear the latch. A key
+        // released while the mouse still holds the button keeps it.
+        LRESULT result = Default(uMsg, wParam, lParam);
+        if (m_bPressed && m_hWnd && (uMsg != WM_KEYUP || ::GetCapture() != m_hWnd)) {
+            m_bPressed = FALSE;
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        }
+        return result;
+    }
     case WM_DESTROY:
         // The tooltip belongs to the dialog, not to this window: a button made again gets a new one.
         m_tip.Reset();

@@ -167,7 +167,7 @@ void CDlgEx::SetTitle(LPCWSTR lpTitle)
             const int nSaved = ::SaveDC(dc.Get());
             if (hFont)
                 ::SelectObject(dc.Get(), hFont);
-            ::DrawTextW(dc.Get(), title.c_str(), static_cast<int>(title.size()), &rcText, DT_CALCRECT);
+            ::DrawTextW(dc.Get(), title.c_str(), static_cast<int>(title.size()), &rcText, DT_CALCRECT | DT_NOPREFIX);
             ::RestoreDC(dc.Get(), nSaved);
         }
     }

@@ -5,14 +5,17 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 namespace {
 
 const DWORD kHoverTimeMs = 10;
 const wchar_t kFaceName[] = L"微软雅黑";
-// Ten ideographs measured over eleven positions (the terminating null counts) give the average
-// character width.
+// Ten ideographs measured together give the average character width.
 const wchar_t kWidthSample[] = L"测试用汉字来获取宽度";
-const int kWidthSamplePositions = 11;
+const int kWidthSampleChars = static_cast<int>(std::size(kWidthSample)) - 1;
+// Texts come from outside (notices, pages): an "&" is a character, not a mnemonic marker.
+const UINT kTextFlags = DT_NOPREFIX;
 const int kIconLeft = 3;
 const int kIconTextGap = 6;
 
@@ -95,7 +98,7 @@ UINT CStaticEx::FormatFlags() const noexcept
         flags |= DT_PATH_ELLIPSIS | DT_SINGLELINE;
     if (style & SS_CENTERIMAGE)
         flags |= DT_SINGLELINE | DT_VCENTER;
-    return flags;
+    return flags | kTextFlags;
 }
 
 COLORREF CStaticEx::CurrentTextColor() const noexcept
@@ -119,14 +122,14 @@ int CStaticEx::DrawTextLines(HDC hDC)
     CSelectObject selFont(hDC, GetTextFont());
 
     RECT rcSample{};
-    ::DrawTextW(hDC, kWidthSample, -1, &rcSample, DT_CALCRECT);
-    int nAverage = (rcSample.right - rcSample.left) / kWidthSamplePositions;
+    ::DrawTextW(hDC, kWidthSample, kWidthSampleChars, &rcSample, DT_CALCRECT | kTextFlags);
+    int nAverage = (rcSample.right - rcSample.left) / kWidthSampleChars;
     int nLineHeight = rcSample.bottom - rcSample.top;
     rc.bottom = rc.top + nLineHeight;
 
     auto measure = [hDC](std::wstring_view line) {
         RECT r{};
-        ::DrawTextW(hDC, line.data(), static_cast<int>(line.size()), &r, DT_CALCRECT);
+        ::DrawTextW(hDC, line.data(), static_cast<int>(line.size()), &r, DT_CALCRECT | kTextFlags);
         return static_cast<int>(r.right - r.left);
     };
     CWrappedText wrapped =
