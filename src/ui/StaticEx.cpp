@@ -1,5 +1,6 @@
 #include "ui/StaticEx.h"
 
+#include "framework/DoubleBuffer.h"
 #include "ui/ChildBackground.h"
 #include "ui/TextWrap.h"
 
@@ -163,17 +164,15 @@ void CStaticEx::Paint(HDC hDC)
     int nHeight = rcWnd.bottom - rcWnd.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    COwnedMemoryDC mem(::CreateCompatibleDC(hDC));
-    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
-    if (!mem || !buffer)
+    CDoubleBuffer buffer(hDC, nWidth, nHeight);
+    if (!buffer)
         return;
-    CSelectObject selBuffer(mem.Get(), buffer.Get());
 
-    PaintParentBackground(m_hWnd, mem.Get());
+    PaintParentBackground(m_hWnd, buffer.DC());
     if (m_imgIcon && ::ImageList_GetImageCount(m_imgIcon.Get()) > 0)
-        ::ImageList_Draw(m_imgIcon.Get(), 0, mem.Get(), kIconLeft, (nHeight - m_nIconHeight) / 2, ILD_TRANSPARENT);
-    DrawTextLines(mem.Get());
-    ::BitBlt(hDC, 0, 0, nWidth, nHeight, mem.Get(), 0, 0, SRCCOPY);
+        ::ImageList_Draw(m_imgIcon.Get(), 0, buffer.DC(), kIconLeft, (nHeight - m_nIconHeight) / 2, ILD_TRANSPARENT);
+    DrawTextLines(buffer.DC());
+    buffer.Present();
 }
 
 LRESULT CStaticEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
