@@ -2,6 +2,7 @@
 
 #include "framework/App.h"
 #include "framework/DoubleBuffer.h"
+#include "ui/ImageIds.h"
 #include "ui/MessageBoxIds.h"
 #include "ui/SkinMessageBoxRules.h"
 #include "ui/SkinImage.h"
@@ -18,12 +19,6 @@ namespace {
 
 // The message comes from the caller, often from outside: an "&" is shown, not taken as a mnemonic.
 constexpr UINT kTextFlags = DT_NOPREFIX;
-
-enum : UINT {
-    IDB_DIALOG_BACK = 131,
-    IDB_CLOSE_BUTTON = 132,
-    IDB_PUSH_BUTTON = 133,
-};
 
 // With no owner given, a box belongs to the application's main window while there is one.
 HWND DefaultOwner()

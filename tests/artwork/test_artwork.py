@@ -5,6 +5,7 @@ transparent pixels that shape the windows. Run from the repository root:
 """
 import functools
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -123,10 +124,15 @@ class FilesTest(unittest.TestCase):
                 self.assertEqual({a for *_, a in data} - {0, 255}, set(), "partial alpha turns into a white fringe")
                 self.assertEqual({tuple(p[:3]) for p in data if p[3] == 0} - {KEY}, set())
 
-    def test_resource_lines(self):
+    def test_resource_lines_use_the_names_of_the_ids_header(self):
+        with open(os.path.join(ROOT, "src", "ui", "ImageIds.h"), encoding="utf-8") as f:
+            names = {int(m.group(2)): m.group(1) for m in re.finditer(r"^#define (IDB_\w+) (\d+)\b", f.read(), re.M)}
+        self.assertEqual(set(names), set(TABLE), "every picture named once, no name without a picture")
+        self.assertEqual(len(set(names.values())), len(names))
         with open(os.path.join(PNG_DIR, "images.rc.inc"), encoding="ascii") as f:
             lines = f.read().splitlines()
-        self.assertEqual(lines, ['%d PNG "png/%d.png"' % (i, i) for i in sorted(TABLE)])
+        expected = ['#include "ui/ImageIds.h"'] + ['%s PNG "png/%d.png"' % (names[i], i) for i in sorted(TABLE)]
+        self.assertEqual(lines, expected)
 
     def test_committed_files_match_the_script(self):
         with tempfile.TemporaryDirectory() as out:

@@ -92,7 +92,7 @@ CImgProgress& CGalleryWindow::AddProgress(int x, int y, int nPos)
     auto& bar = *m_bars.emplace_back(std::make_unique<CImgProgress>());
     RECT rc{x, y, x + 10, y + 10};
     bar.Create(m_hWnd, rc, m_nNextId++);
-    bar.SetImages(Load(152), Load(153));
+    bar.SetImages(Load(IDB_PROGRESS_TRACK), Load(IDB_PROGRESS_FILL));
     ::SendMessageW(bar, PBM_SETPOS, nPos, 0);
     return bar;
 }
