@@ -7,7 +7,7 @@
 namespace {
 
 // 0x1200A9 is FILE_GENERIC_READ | FILE_GENERIC_EXECUTE.
-const wchar_t kAdminOnlyFolderSddl[] = L"D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+constexpr wchar_t kAdminOnlyFolderSddl[] = L"D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 
 bool IsPlainFolder(const wchar_t* pszPath) noexcept
 {

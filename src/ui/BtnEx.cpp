@@ -7,8 +7,8 @@
 
 namespace {
 
-const DWORD kHoverTimeMs = 10;
-const int kTooltipDelayMs = 660;
+constexpr DWORD kHoverTimeMs = 10;
+constexpr int kTooltipDelayMs = 660;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "framework/DoubleBuffer.h"
 #include "ui/SkinFrame.h"
+#include "ui/SkinGeometry.h"
 #include "ui/SkinPixels.h"
 #include "ui/SkinSlices.h"
 
@@ -50,10 +51,10 @@ LRESULT CDlgEx::OnEraseBkgnd(HDC hDC)
     if (nClip == NULLREGION)
         return 1;
     if (nClip != ERROR)
-        part = IntersectRects(window, {rcClip.left, rcClip.top, rcClip.right, rcClip.bottom});
+        part = IntersectRects(window, ToSkinRect(rcClip));
     if (part.IsEmpty())
         return 1;
-    ComposeSkin(hDC, {part.left, part.top, part.right, part.bottom});
+    ComposeSkin(hDC, ToRect(part));
     return 1;
 }
 
@@ -87,7 +88,7 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
                 ::BitBlt(memDC, d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, SRCCOPY);
         }
     }
-    PaintCaptionText(memDC, {rcPart.left, rcPart.top, rcPart.right, rcPart.bottom}, rcWnd.right - rcWnd.left);
+    PaintCaptionText(memDC, ToSkinRect(rcPart), rcWnd.right - rcWnd.left);
     ::SetWindowOrgEx(memDC, 0, 0, nullptr);
     buffer.Present(rcPart.left, rcPart.top);
 }

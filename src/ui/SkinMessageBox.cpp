@@ -3,6 +3,7 @@
 #include "framework/App.h"
 #include "framework/DoubleBuffer.h"
 #include "ui/ImageIds.h"
+#include "ui/SkinGeometry.h"
 #include "ui/MessageBoxIds.h"
 #include "ui/SkinMessageBoxRules.h"
 #include "ui/SkinImage.h"
@@ -70,7 +71,7 @@ BOOL CMessageBox::OnInitDialog()
     m_nBtnTop = 0;
     m_nBtnGap = 0;
     // The skin owns the background from here on.
-    SetSkin(m_hbmBack.Release(), m_hbmClose.Get(), nullptr, nullptr, nullptr, FALSE, SKIN_BACK_STRETCHED);
+    SetSkin(m_hbmBack.Release(), m_hbmClose.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
     SetTitle(m_strCaption.c_str());
     m_nLines = msgbox::CountLines(m_strText);
 
@@ -107,8 +108,7 @@ void CMessageBox::CreateButtons()
     for (size_t i = 0; i < layout.size() && i < 2; ++i) {
         const msgbox::CBoxButton& boxButton = layout[i];
         CBtnEx& btn = *buttons[i];
-        RECT rc{boxButton.rc.left, boxButton.rc.top, boxButton.rc.right, boxButton.rc.bottom};
-        if (!btn.Create(m_hWnd, rc, static_cast<UINT>(boxButton.nId)))
+        if (!btn.Create(m_hWnd, ToRect(boxButton.rc), static_cast<UINT>(boxButton.nId)))
             continue;
         btn.SetImage(strips[i], TRUE);
         if (layout.size() == 1)
@@ -166,8 +166,7 @@ void CMessageBox::DrawMessage(HDC hDC) const
     ::SetTextColor(hDC, m_clrText);
     std::vector<std::wstring_view> lines = msgbox::SplitLines(m_strText);
     for (size_t i = 0; i < lines.size(); ++i) {
-        msgbox::CBoxRect r = msgbox::LineRect(static_cast<int>(i), rcClient.right, text.cx, nLineHeight);
-        RECT rc{r.left, r.top, r.right, r.bottom};
+        RECT rc = ToRect(msgbox::LineRect(static_cast<int>(i), rcClient.right, text.cx, nLineHeight));
         if (!lines[i].empty())
             ::DrawTextW(hDC, lines[i].data(), static_cast<int>(lines[i].size()), &rc, kTextFlags);
     }

@@ -2,6 +2,8 @@
 // and result codes it shares with the system message box.
 #pragma once
 
+#include "ui/SkinGeometryRules.h"
+
 #include <string_view>
 #include <vector>
 
@@ -27,11 +29,6 @@ constexpr int kSecondButtonId = 5001;
 constexpr int kTextTop = 55;
 constexpr int kLineGap = 3;
 
-struct CBoxRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const CBoxRect&) const = default;
-};
-
 struct CBoxSize {
     int cx = 0, cy = 0;
     bool operator==(const CBoxSize&) const = default;
@@ -40,7 +37,7 @@ struct CBoxSize {
 struct CBoxButton {
     int nId = 0;
     const wchar_t* pszLabel = L"";
-    CBoxRect rc;
+    SkinRect rc;
 };
 
 // 1 plus the number of "\n" characters.
@@ -61,6 +58,6 @@ std::vector<CBoxButton> LayoutButtons(unsigned uType, int nClientWidth, int nCli
 int ResultForButton(unsigned uType, int nButtonId) noexcept;
 
 // Rectangle of line i of the message block of width tw, each line lh high, in a client area cw wide.
-CBoxRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept;
+SkinRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept;
 
 }  // namespace msgbox

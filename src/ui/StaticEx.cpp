@@ -10,15 +10,15 @@
 
 namespace {
 
-const DWORD kHoverTimeMs = 10;
-const wchar_t kFaceName[] = L"微软雅黑";
+constexpr DWORD kHoverTimeMs = 10;
+constexpr wchar_t kFaceName[] = L"微软雅黑";
 // Ten ideographs measured together give the average character width.
-const wchar_t kWidthSample[] = L"测试用汉字来获取宽度";
-const int kWidthSampleChars = static_cast<int>(std::size(kWidthSample)) - 1;
+constexpr wchar_t kWidthSample[] = L"测试用汉字来获取宽度";
+constexpr int kWidthSampleChars = static_cast<int>(std::size(kWidthSample)) - 1;
 // Texts come from outside (notices, pages): an "&" is a character, not a mnemonic marker.
-const UINT kTextFlags = DT_NOPREFIX;
-const int kIconLeft = 3;
-const int kIconTextGap = 6;
+constexpr UINT kTextFlags = DT_NOPREFIX;
+constexpr int kIconLeft = 3;
+constexpr int kIconTextGap = 6;
 
 }  // namespace
 

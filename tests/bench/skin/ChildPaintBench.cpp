@@ -54,7 +54,7 @@ protected:
         COwnedBitmap close(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
         COwnedBitmap min(LoadSkinImage(Module(), IDB_MIN_BUTTON));
         SetSkin(LoadSkinImage(Module(), IDB_MAIN_BACK), close.Get(), min.Get(), LoadSkinImage(Module(), IDB_MAX_BUTTON),
-                LoadSkinImage(Module(), IDB_RESTORE_BUTTON), FALSE, SKIN_BACK_STRETCHED);
+                LoadSkinImage(Module(), IDB_RESTORE_BUTTON), FALSE, kBackStretched);
         m_label.Create(m_hWnd, RECT{20, 60, 200, 80}, 1001, 0, L"登录其他账号");
         m_label.m_clrText = RGB(255, 255, 255);
         m_progress.Create(m_hWnd, RECT{10, 150, 400, 171}, 1002);

@@ -109,8 +109,9 @@ void OpenMessageBox(std::vector<std::unique_ptr<CMessageBox>>& boxes, UINT uType
 {
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
     auto& box = *boxes.emplace_back(std::make_unique<CMessageBox>(nullptr));
-    box.SetContent(uType, L"Morvane - Tessaly", lpText, LoadSkinImage(hInst, IDB_DIALOG_BACK), LoadSkinImage(hInst, IDB_CLOSE_BUTTON),
-                   LoadSkinImage(hInst, IDB_PUSH_BUTTON), LoadSkinImage(hInst, IDB_PUSH_BUTTON));
+    box.SetContent(uType, L"Morvane - Tessaly", lpText, LoadSkinImage(hInst, IDB_DIALOG_BACK),
+                   LoadSkinImage(hInst, IDB_CLOSE_BUTTON), LoadSkinImage(hInst, IDB_PUSH_BUTTON),
+                   LoadSkinImage(hInst, IDB_PUSH_BUTTON));
     if (box.Create(nullptr)) {
         ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::ShowWindow(box, SW_SHOWNOACTIVATE);

@@ -71,14 +71,14 @@ TEST(ChildSkin, StretchedCaptionSkinMatchesAWholeComposition)
 
 TEST(ChildSkin, NineGridAndFixedSkinsMatchAWholeComposition)
 {
-    for (int mode : {SKIN_BACK_STRETCHED, SKIN_BACK_FIXED}) {
+    for (int mode : {kBackStretched, kBackFixed}) {
         auto dlg = std::make_unique<CTestSkinDlg>();
         dlg->onInit = [mode](CTestSkinDlg& d) {
             d.SetTitle(L"标题");
-            d.m_nCaptionHeight = SKIN_WHOLE_CAPTION;
+            d.m_nCaptionHeight = kWholeCaption;
             d.m_nBorder = 3;
-            d.SetSkin(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_NOTICE_PICTURE), nullptr, nullptr, nullptr, nullptr, FALSE,
-                      mode);
+            d.SetSkin(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_NOTICE_PICTURE), nullptr, nullptr, nullptr,
+                      nullptr, FALSE, mode);
         };
         ASSERT_TRUE(dlg->Create(nullptr));
         ResizeWindow(*dlg, 641, 479);

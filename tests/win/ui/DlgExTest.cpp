@@ -160,7 +160,7 @@ TEST(DlgEx, FixedSkinSizedToItsPictureCopiesItUnchanged)
         d.SetTitle(L"");
         d.m_nCaptionHeight = 30;
         d.m_nBorder = 3;
-        d.SetSkin(LoadSkinImage(Module(), IDB_ADD_ACCOUNT_BACK), nullptr, nullptr, nullptr, nullptr, TRUE, SKIN_BACK_FIXED);
+        d.SetSkin(LoadSkinImage(Module(), IDB_ADD_ACCOUNT_BACK), nullptr, nullptr, nullptr, nullptr, TRUE, kBackFixed);
     });
     const RECT rc = WindowRect(*dlg);
     ASSERT_EQ(rc.right - rc.left, 284);
@@ -341,7 +341,7 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
         COwnedBitmap closeStrip(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
         COwnedBitmap minStrip(LoadSkinImage(Module(), IDB_MIN_BUTTON));
         d.SetSkin(LoadSkinImage(Module(), IDB_DIALOG_BACK), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE,
-                  SKIN_BACK_STRETCHED);
+                  kBackStretched);
     });
     // Sized to the 30-pixel picture: the layout's right edge is 30.
     EXPECT_EQ(ChildRect(spaced->m_btnClose).right, 27);
@@ -356,7 +356,8 @@ TEST(DlgEx, RestoreStripWithoutAMaximiseButtonIsNotLeaked)
     ASSERT_TRUE(hRestore);
     auto dlg = OpenDialog([hRestore](CTestSkinDlg& d) {
         COwnedBitmap close(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
-        d.SetSkin(LoadSkinImage(Module(), IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, hRestore, FALSE, SKIN_BACK_STRETCHED);
+        d.SetSkin(LoadSkinImage(Module(), IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, hRestore, FALSE,
+                  kBackStretched);
     });
     EXPECT_EQ(dlg->m_btnMax.GetSafeHwnd(), nullptr);
     // The dialog took the strip and has no use for it.

@@ -96,7 +96,7 @@ public:
         COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));
         COwnedBitmap min(LoadSkinImage(hInst, IDB_MIN_BUTTON));
         SetSkin(LoadSkinImage(hInst, nBack), close.Get(), min.Get(), LoadSkinImage(hInst, IDB_MAX_BUTTON),
-                LoadSkinImage(hInst, IDB_RESTORE_BUTTON), FALSE, SKIN_BACK_STRETCHED);
+                LoadSkinImage(hInst, IDB_RESTORE_BUTTON), FALSE, kBackStretched);
     }
 
 protected:
