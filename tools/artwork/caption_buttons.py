@@ -6,10 +6,14 @@ close button is blue at rest and red under the pointer, and its top-right corner
 window's cut corner.
 """
 from palette import CUT_STEPS, OUTLINE, WHITE, caption_colour
-from raster import Raster, arc, cut_corners, grey, mix, polygon, rect, segment
+from raster import Raster, arc, cut_corners, mix, polygon, ramp, rect, segment
+
+# Disabled faces: dark enough that grey label text (the system's grey, 166 under Wine) reads at
+# 4.5:1 or more; the push button's disabled face is the same.
+DISABLED_TOP, DISABLED_LOW = (56, 58, 61), (38, 39, 42)
 
 STATES = ("normal", "hover", "pressed", "disabled")
-GLYPH_DISABLED = (222, 222, 222)
+GLYPH_DISABLED = (150, 152, 156)
 
 
 def _face(state, y, close):
@@ -19,7 +23,7 @@ def _face(state, y, close):
     if state == "normal":
         return base
     if state == "disabled":
-        return mix(grey(base), (176, 176, 176), 0.5)
+        return ramp(DISABLED_TOP, DISABLED_LOW, y - 1, 27)
     if close:
         top, bottom = ((240, 104, 88), (198, 40, 28)) if state == "hover" else ((168, 34, 24), (118, 14, 8))
         return mix(top, bottom, (y - 1) / 26)
