@@ -169,6 +169,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     CGalleryWindow notice(POINT{1060, 20}, noticeSkin, BuildNotice);
     CGallerySkin shortSkin = noticeSkin;
     shortSkin.nBack = IDB_NOTICE_TEXT;
+    shortSkin.closeState = EShownState::Hover;
     CGalleryWindow shortNotice(POINT{1060, 230}, shortSkin, BuildNotice);
 
     CGallerySkin framedSkin = noticeSkin;
@@ -194,6 +195,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         if (w->Create(nullptr))
             ::ShowWindow(*w, SW_SHOWNOACTIVATE);
     app.m_pMainWnd = &mainStyle;
+    CPictureWindow loginArt(POINT{20, 650}, IDB_LOGIN_ART, 70);
+    if (loginArt.GetSafeHwnd())
+        ::ShowWindow(loginArt, SW_SHOWNOACTIVATE);
 
     std::vector<std::unique_ptr<CMessageBox>> boxes;
     OpenMessageBox(boxes, MB_YESNO, L"确定要退出登录器吗？", 20, 450);
