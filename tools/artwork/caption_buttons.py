@@ -8,9 +8,10 @@ window's cut corner.
 from palette import CUT_STEPS, OUTLINE, WHITE, caption_colour
 from raster import Raster, arc, cut_corners, mix, polygon, ramp, rect, segment
 
-# Disabled faces: dark enough that grey label text (the system's grey, 166 under Wine) reads at
-# 4.5:1 or more; the push button's disabled face is the same.
-DISABLED_TOP, DISABLED_LOW = (56, 58, 61), (38, 39, 42)
+# Disabled faces, the push button's too: the button draws its label in the system's grey text
+# colour, which reads at 4.5:1 or more only on a dark face (166, 166, 166 under Wine: about 6:1
+# here). Windows' own grey (109) reaches 4.5:1 on no face at all; darker faces serve it best.
+DISABLED_TOP, DISABLED_LOW = (42, 44, 47), (26, 27, 29)
 
 STATES = ("normal", "hover", "pressed", "disabled")
 GLYPH_DISABLED = (150, 152, 156)
