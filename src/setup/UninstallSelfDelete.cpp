@@ -83,23 +83,46 @@ bool StartHiddenAtIdle(const std::wstring& scriptPath)
 
 }  // namespace
 
-bool ScriptPathBytes(const std::wstring& path, std::string& bytes)
+namespace {
+
+bool ReadableBytes(const std::wstring& path, std::string& bytes)
 {
     const bool bConsoleReadsAnsi = ::GetOEMCP() == ::GetACP();
     bool bLost = false;
-    if (ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi);
+}
+
+// The form of the path (long, else short) whose bytes the script reads right, with those bytes.
+bool ReadablePath(const std::wstring& path, std::wstring& chosen, std::string& bytes)
+{
+    chosen = path;
+    if (ReadableBytes(chosen, bytes))
         return true;
-    const std::wstring shortPath = ShortPathOf(path);
-    if (!shortPath.empty() && ToAnsi(shortPath, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+    chosen = ShortPathOf(path);
+    if (!chosen.empty() && ReadableBytes(chosen, bytes))
         return true;
+    chosen.clear();
     bytes.clear();
     return false;
 }
 
+}  // namespace
+
+bool ScriptPathBytes(const std::wstring& path, std::string& bytes)
+{
+    std::wstring chosen;
+    return ReadablePath(path, chosen, bytes);
+}
+
 std::wstring StartSelfDeleteScript(const std::wstring& exePath)
 {
+    std::wstring exeChosen;
     std::string exeBytes;
-    if (exePath.empty() || !ScriptPathBytes(exePath, exeBytes))
+    if (exePath.empty() || !ReadablePath(exePath, exeChosen, exeBytes))
+        return std::wstring();
+    // Converted from the wide folder, so no trail byte is taken for a backslash.
+    std::string folderBytes;
+    if (!ReadableBytes(std::wstring(ScriptFolderOf(exeChosen)), folderBytes))
         return std::wstring();
     const std::wstring scriptPath = MakeScriptPath();
     if (scriptPath.empty())
@@ -110,10 +133,9 @@ std::wstring StartSelfDeleteScript(const std::wstring& exePath)
         return std::wstring();
     scriptBytes += ".bat";
 
-    const size_t slash = exePath.rfind(L'\\');
-    const std::wstring folder = slash == std::wstring::npos ? exePath : exePath.substr(0, slash);
+    const std::wstring folder(ScriptFolderOf(exePath));
     const SelfDeleteForm form = ChooseSelfDeleteForm(CountFiles(folder.c_str()));
-    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, scriptBytes);
+    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes);
     if (!text || WriteBatchFile(scriptPath.c_str(), *text) < 0)
         return std::wstring();
     return StartHiddenAtIdle(scriptPath) ? scriptPath : std::wstring();

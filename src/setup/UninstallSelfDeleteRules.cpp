@@ -5,9 +5,9 @@ SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept
     return nFilesInFolder <= 1 ? SelfDeleteForm::Long : SelfDeleteForm::Short;
 }
 
-std::string_view ScriptFolderOf(std::string_view exePath) noexcept
+std::wstring_view ScriptFolderOf(std::wstring_view exePath) noexcept
 {
-    size_t slash = exePath.rfind('\\');
+    size_t slash = exePath.rfind(L'\\');
     return slash == std::string_view::npos ? exePath : exePath.substr(0, slash);
 }
 
@@ -51,15 +51,15 @@ std::string QuoteForBatch(std::string_view path)
 }
 
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view scriptPath)
+                                                 std::string_view folderPath, std::string_view scriptPath)
 {
-    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath))
+    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath) ||
+        (form == SelfDeleteForm::Long && !IsBatchSafePath(folderPath)))
         return std::nullopt;
     const std::string exe = QuoteForBatch(exePath);
     std::string text = "cd\\\r\n:delexe\r\nping -n 1 127.0.0.1\r\n";
     text += "del " + exe + "\r\n";
     text += "if exist " + exe + " goto :delexe\r\n";
-    const std::string_view folderPath = ScriptFolderOf(exePath);
     // "del X:" would empty that drive's current folder, whatever it is.
     const bool bDriveRoot = folderPath.size() == 2 && folderPath[1] == ':';
     if (form == SelfDeleteForm::Long && !bDriveRoot) {
