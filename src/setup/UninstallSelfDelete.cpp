@@ -36,13 +36,26 @@ std::wstring ShortPathOf(const std::wstring& path)
     return cch > 0 && cch < MAX_PATH ? std::wstring(buffer, cch) : std::wstring();
 }
 
-std::wstring SystemCommandProcessor()
+std::wstring SystemFolder()
 {
     wchar_t folder[MAX_PATH];
     const UINT cch = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (cch == 0 || cch >= MAX_PATH)
         return std::wstring();
-    return std::wstring(folder, cch) + L"\\cmd.exe";
+    return std::wstring(folder, cch);
+}
+
+std::wstring OwnEnvironmentBlock()
+{
+    wchar_t* pBlock = ::GetEnvironmentStringsW();
+    if (!pBlock)
+        return std::wstring();
+    const wchar_t* pEnd = pBlock;
+    while (*pEnd)
+        pEnd += ::lstrlenW(pEnd) + 1;
+    std::wstring block(pBlock, static_cast<size_t>(pEnd - pBlock) + 1);
+    ::FreeEnvironmentStringsW(pBlock);
+    return block;
 }
 
 // A fresh name in the temporary folder ("Del" and four hex digits, ".tmp", the empty file stays)
@@ -60,28 +73,33 @@ std::wstring MakeScriptPath()
     return path.size() < MAX_PATH ? path : std::wstring();
 }
 
+}  // namespace
+
 bool StartHiddenAtIdle(const std::wstring& scriptPath)
 {
     // cmd itself, by its full path, not whatever the script's extension is bound to; no AutoRun
     // commands and no delayed expansion, so "!" in a path stays literal; /S takes the outer quotes
     // off the rest, which is the quoted script path.
-    const std::wstring cmd = SystemCommandProcessor();
-    if (cmd.empty())
+    const std::wstring systemFolder = SystemFolder();
+    if (systemFolder.empty())
         return false;
+    const std::wstring cmd = systemFolder + L"\\cmd.exe";
     std::wstring commandLine = L"cmd.exe /D /V:OFF /S /C \"\"" + scriptPath + L"\"\"";
+    // The script's "cd\" goes to the root of the system drive, where users may create files: its
+    // "ping" is looked up along PATH only, not there first.
+    std::wstring environment = ScriptEnvironment(OwnEnvironmentBlock());
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment.data(), systemFolder.c_str(), &si, &pi))
         return false;
     COwnedProcessInfo started(pi);
     ::SetThreadPriority(started.thread.Get(), THREAD_PRIORITY_IDLE);
     return true;
 }
-
-}  // namespace
 
 namespace {
 

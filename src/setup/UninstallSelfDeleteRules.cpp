@@ -1,5 +1,7 @@
 #include "setup/UninstallSelfDeleteRules.h"
 
+#include "base/AsciiCase.h"
+
 SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept
 {
     return nFilesInFolder <= 1 ? SelfDeleteForm::Long : SelfDeleteForm::Short;
@@ -82,4 +84,28 @@ bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool 
             return false;
     }
     return true;
+}
+
+std::wstring ScriptEnvironment(std::wstring_view parentBlock)
+{
+    constexpr std::wstring_view kName = L"NoDefaultCurrentDirectoryInExePath=";
+    std::wstring block;
+    for (size_t start = 0; start < parentBlock.size();) {
+        size_t end = parentBlock.find(L'\0', start);
+        if (end == std::wstring_view::npos)
+            end = parentBlock.size();
+        const std::wstring_view entry = parentBlock.substr(start, end - start);
+        if (entry.empty())
+            break;
+        if (!EqualsIgnoringAsciiCase(entry.substr(0, kName.size()), kName)) {
+            block.append(entry);
+            block += L'\0';
+        }
+        start = end + 1;
+    }
+    block.append(kName);
+    block += L"1";
+    block += L'\0';
+    block += L'\0';
+    return block;
 }

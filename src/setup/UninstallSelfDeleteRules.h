@@ -38,3 +38,9 @@ std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::strin
 // character may have been replaced, and bytes beyond ASCII are read right only when the script's
 // console reads the ANSI code page. Otherwise the caller tries the short path, or writes nothing.
 bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept;
+
+// The environment block (entries "name=value", each ending in NUL, one more NUL after the last)
+// for the script's cmd: the given one with NoDefaultCurrentDirectoryInExePath=1 in place of any
+// value of that name, so that cmd looks for "ping" along PATH only and never runs one planted in
+// the drive root the script changes to.
+std::wstring ScriptEnvironment(std::wstring_view parentBlock);

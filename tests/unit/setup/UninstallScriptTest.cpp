@@ -179,3 +179,23 @@ TEST(SelfDeleteScript, PathBytesTheScriptCanRead)
         EXPECT_EQ(IsScriptReadablePath(c.path, c.lost, c.consoleReadsAnsi), c.readable)
             << c.path << " lost=" << c.lost << " ansi=" << c.consoleReadsAnsi;
 }
+
+TEST(SelfDeleteScript, EnvironmentTurnsOffTheCurrentFolderLookup)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::wstring parent;
+        std::wstring expected;
+    } cases[] = {
+        {L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0\0"s,
+         L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        // A value of the parent's, in any case, gives way.
+        {L"A=1\0nodefaultcurrentdirectoryinexepath=0\0B=2\0\0"s, L"A=1\0B=2\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        {L"\0"s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        {L""s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        // A block without its final NUL ends where it ends.
+        {L"A=1"s, L"A=1\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptEnvironment(c.parent), c.expected);
+}
