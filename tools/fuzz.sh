@@ -76,6 +76,7 @@ case "${1:-}" in
     log=$build/logs/test-$2.log
     run_target "$2" "$3" "$corpus" "$log" -seed=1
     rc=$?
+    [ "$rc" -eq 2 ] && exit 2
     summary "$2" "$log" "$rc"
     [ "$rc" -ne 0 ] && tail -n 40 "$log"
     exit $rc
@@ -103,6 +104,7 @@ for name in "${names[@]}"; do
     launcher=(nice -n 10)
     run_target "$name" "$seconds" "$build/corpus/$name" "$log" -use_value_profile=1
     rc=$?
+    [ "$rc" -eq 2 ] && { failed=1; continue; }
     summary "$name" "$log" "$rc"
     [ "$rc" -ne 0 ] && failed=1
 done
