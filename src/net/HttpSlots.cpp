@@ -130,6 +130,14 @@ void CHttpSlots::CloseFile() noexcept
         ::CloseHandle(hTaken);
 }
 
+void CHttpSlots::Rearm() noexcept
+{
+    CloseNetwork();
+    CloseFile();
+    CExclusive hold(m_lock);
+    m_bCancelled = false;
+}
+
 void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs) noexcept
 {
     slots.Cancel();

@@ -31,6 +31,9 @@ public:
     void Cancel() noexcept;
     // Closes the file still held; only once the worker has ended or cannot run any more.
     void CloseFile() noexcept;
+    // Ready for the next request after a cancel: the dialog may download again in the same process.
+    // Only once the cancelled worker has ended.
+    void Rearm() noexcept;
 
 private:
     mutable SRWLOCK m_lock = SRWLOCK_INIT;
