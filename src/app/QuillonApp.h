@@ -6,6 +6,7 @@
 #include "protocol/LaunchMode.h"
 #include "framework/App.h"
 #include "framework/Handles.h"
+#include "update/PrgsDlg.h"
 
 #include <string>
 
@@ -33,10 +34,13 @@ private:
     void CreateEvents();
     // The work before GDI+ starts; false ends the process.
     bool RunBeforeGdiplus(LaunchMode mode);
+    // The download and swap of an update found due; true when the new executable was started.
+    bool ApplyUpdate();
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     BOOL RunGameWindow(LaunchMode mode);
 
+    CPrgsDlg m_dlgProgress;
     AddressText m_szUpdateAddress = {};
     COwnedHandle m_hArgumentTakenEvent;
     COwnedHandle m_hPingFinishedEvent;

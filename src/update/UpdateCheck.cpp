@@ -1,13 +1,13 @@
 #include "update/UpdateCheck.h"
 
 #include "net/HttpGet.h"
+#include "update/Digest.h"
 #include "store/LauncherKey.h"
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
 #include "store/StorePathsRules.h"
 
 #include <windows.h>
-#include <bcrypt.h>
 
 #include <array>
 
@@ -18,46 +18,6 @@ constexpr wchar_t kConfigPath[] = L"/update/ConfigKavrin.htm";
 constexpr wchar_t kConfigSection[] = L"VerKey";
 constexpr DWORD kServerKeyChars = 64;
 constexpr DWORD kReadBlockBytes = 1024;
-
-class CAlgorithm {
-public:
-    explicit CAlgorithm(const wchar_t* pszId) noexcept
-    {
-        if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&m_hAlg, pszId, nullptr, 0)))
-            m_hAlg = nullptr;
-    }
-    CAlgorithm(const CAlgorithm&) = delete;
-    CAlgorithm& operator=(const CAlgorithm&) = delete;
-    ~CAlgorithm()
-    {
-        if (m_hAlg)
-            ::BCryptCloseAlgorithmProvider(m_hAlg, 0);
-    }
-    BCRYPT_ALG_HANDLE Get() const noexcept { return m_hAlg; }
-
-private:
-    BCRYPT_ALG_HANDLE m_hAlg = nullptr;
-};
-
-class CHash {
-public:
-    explicit CHash(BCRYPT_ALG_HANDLE hAlg) noexcept
-    {
-        if (!hAlg || !BCRYPT_SUCCESS(::BCryptCreateHash(hAlg, &m_hHash, nullptr, 0, nullptr, 0, 0)))
-            m_hHash = nullptr;
-    }
-    CHash(const CHash&) = delete;
-    CHash& operator=(const CHash&) = delete;
-    ~CHash()
-    {
-        if (m_hHash)
-            ::BCryptDestroyHash(m_hHash);
-    }
-    BCRYPT_HASH_HANDLE Get() const noexcept { return m_hHash; }
-
-private:
-    BCRYPT_HASH_HANDLE m_hHash = nullptr;
-};
 
 CUtcDay DayOf(const SYSTEMTIME& st) noexcept
 {
@@ -73,10 +33,7 @@ std::wstring FileMd5Hex(const wchar_t* pszPath)
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return {};
-    CAlgorithm md5(BCRYPT_MD5_ALGORITHM);
-    CHash hash(md5.Get());
-    if (!hash.Get())
-        return {};
+    CDigest md5(BCRYPT_MD5_ALGORITHM);
     BYTE block[kReadBlockBytes];
     for (;;) {
         DWORD nRead = 0;
@@ -84,11 +41,11 @@ std::wstring FileMd5Hex(const wchar_t* pszPath)
             return {};
         if (nRead == 0)
             break;
-        if (!BCRYPT_SUCCESS(::BCryptHashData(hash.Get(), block, nRead, 0)))
+        if (!md5.Add(block, nRead))
             return {};
     }
     std::array<uint8_t, 16> digest{};
-    if (!BCRYPT_SUCCESS(::BCryptFinishHash(hash.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0)))
+    if (!md5.Finish(digest.data(), static_cast<ULONG>(digest.size())))
         return {};
     return HexOfDigest(digest);
 }

@@ -6,4 +6,9 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/update/UpdateSwapRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/update/Digest.cpp
+    src/update/PrgsDlg.cpp
+    src/update/Signature.cpp
+    src/update/UpdateCheck.cpp
+    src/update/UpdateSwap.cpp
 )

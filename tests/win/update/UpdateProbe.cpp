@@ -1,0 +1,221 @@
+// Drives the update's Win32 side for the end-to-end tests in tests/e2e/update, one command per run;
+// prints what it saw as key=value lines (ASCII).
+//
+//   update_probe key <file>                  the signer key of a file and the signature's status
+//   update_probe check <file> <pin hex|->    CheckPublisher against that pin
+//   update_probe pinned                      PinnedPublisher (setting, else this program's signer)
+//   update_probe swap <address>              SwapInUpdate for this program's own file
+//   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
+//   update_probe check-update                CheckForUpdate without throttle, and the local key
+#include "../net/HandleCount.h"
+#include "framework/Handles.h"
+#include "store/StorePaths.h"
+#include "ui/GdiplusSession.h"
+#include "update/PrgsDlg.h"
+#include "update/Signature.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateSwap.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void Print(const std::string& key, const std::string& value)
+{
+    const std::string line = key + "=" + value + "\n";
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+void Print(const std::string& key, unsigned long long value)
+{
+    Print(key, std::to_string(value));
+}
+
+std::string Ascii(std::wstring_view text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+std::string HexOf(const PublisherKey& key)
+{
+    std::string out;
+    for (uint8_t b : key) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", b);
+        out += digits;
+    }
+    return out;
+}
+
+const char* NameOf(PublisherCheck check)
+{
+    switch (check) {
+    case PublisherCheck::Trusted:
+        return "trusted";
+    case PublisherCheck::NoPin:
+        return "nopin";
+    case PublisherCheck::Unsigned:
+        return "unsigned";
+    case PublisherCheck::BadSignature:
+        return "bad";
+    case PublisherCheck::OtherPublisher:
+        return "other";
+    case PublisherCheck::Unreadable:
+        return "unreadable";
+    }
+    return "?";
+}
+
+const char* NameOf(SwapResult result)
+{
+    switch (result) {
+    case SwapResult::Swapped:
+        return "swapped";
+    case SwapResult::NotDownloaded:
+        return "notdownloaded";
+    case SwapResult::Refused:
+        return "refused";
+    case SwapResult::NoPublisher:
+        return "nopublisher";
+    case SwapResult::MoveFailed:
+        return "movefailed";
+    }
+    return "?";
+}
+
+int Key(const wchar_t* pszPath)
+{
+    COwnedFile file = OpenForVerification(pszPath);
+    uint32_t status = 0;
+    const auto key = SignerKeyOf(file.Get(), pszPath, &status);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%08x", status);
+    Print("status", text);
+    Print("key", key ? HexOf(*key) : std::string());
+    return 0;
+}
+
+int Check(const wchar_t* pszPath, const wchar_t* pszPin)
+{
+    COwnedFile file = OpenForVerification(pszPath);
+    // While held for verification nobody may write to the file or rename it.
+    COwnedFile writer(::CreateFileW(pszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    Print("writer_kept_out", writer ? 0 : 1);
+    const std::wstring moved = std::wstring(pszPath) + L".moved";
+    const bool bMoved = ::MoveFileExW(pszPath, moved.c_str(), 0) != FALSE;
+    Print("rename_kept_out", bMoved ? 0 : 1);
+    if (bMoved)
+        ::MoveFileExW(moved.c_str(), pszPath, 0);
+    const std::optional<PublisherKey> pin =
+        std::wstring_view(pszPin) == L"-" ? std::nullopt : ParsePublisherKey(pszPin);
+    Print("check", NameOf(CheckPublisher(file.Get(), pszPath, pin)));
+    return 0;
+}
+
+int Pinned()
+{
+    const auto pin = PinnedPublisher();
+    Print("pinned", pin ? HexOf(*pin) : std::string());
+    return 0;
+}
+
+int Swap(const wchar_t* pszAddress)
+{
+    CPrgsDlg dlg;
+    Print("swap", NameOf(SwapInUpdate(dlg, pszAddress)));
+    return 0;
+}
+
+struct CCancelAfter {
+    CPrgsDlg* m_pDlg;
+    const wchar_t* m_pszTarget;
+};
+
+// Cancels the window once part of the body has arrived, as the close button would.
+DWORD WINAPI CancelWhenStarted(void* pParam)
+{
+    auto& cancel = *static_cast<CCancelAfter*>(pParam);
+    for (int i = 0; i < 1000; ++i) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (cancel.m_pDlg->GetSafeHwnd() &&
+            ::GetFileAttributesExW(cancel.m_pszTarget, GetFileExInfoStandard, &data) && data.nFileSizeLow > 0)
+            break;
+        ::Sleep(10);
+    }
+    ::PostMessageW(cancel.m_pDlg->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+int Cancel(const wchar_t* pszSlow, const wchar_t* pszWhole)
+{
+    PathText target;
+    ExeFolderPath(L"NewKavrin.exe", target);
+    CPrgsDlg dlg;
+    // Warm-up: WinInet keeps some handles for the process after its first request.
+    dlg.SetDownload(pszWhole, target);
+    Print("warm", dlg.RunDownload() == IDOK ? 1 : 0);
+    const DWORD before = CountProcessHandles();
+    dlg.SetDownload(pszSlow, target);
+    CCancelAfter cancel{&dlg, target};
+    COwnedHandle canceller(::CreateThread(nullptr, 0, CancelWhenStarted, &cancel, 0, nullptr));
+    Print("cancelled", dlg.RunDownload() == IDCANCEL ? 1 : 0);
+    ::WaitForSingleObject(canceller.Get(), INFINITE);
+    canceller.Reset();
+    ::Sleep(200);
+    Print("handles_before", before);
+    Print("handles_after_cancel", CountProcessHandles());
+    COwnedFile exclusive(::CreateFileW(target, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Print("file_released", exclusive ? 1 : 0);
+    exclusive.Reset();
+    dlg.SetDownload(pszWhole, target);
+    Print("second", dlg.RunDownload() == IDOK ? 1 : 0);
+    ::Sleep(200);
+    Print("handles_after_second", CountProcessHandles());
+    return 0;
+}
+
+int CheckUpdate()
+{
+    AddressText address = {};
+    Print("due", CheckForUpdate(false, LaunchMode::Update, address));
+    Print("address", Ascii(address));
+    Print("local_key", Ascii(MakeVersionKey()));
+    PathText self;
+    ModulePath(self);
+    Print("md5", Ascii(FileMd5Hex(self)));
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    StartProcessGdiplus();
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    int code = 2;
+    if (command == L"key" && argc == 3)
+        code = Key(argv[2]);
+    else if (command == L"check" && argc == 4)
+        code = Check(argv[2], argv[3]);
+    else if (command == L"pinned")
+        code = Pinned();
+    else if (command == L"swap" && argc == 3)
+        code = Swap(argv[2]);
+    else if (command == L"cancel" && argc == 4)
+        code = Cancel(argv[2], argv[3]);
+    else if (command == L"check-update")
+        code = CheckUpdate();
+    StopProcessGdiplus();
+    return code;
+}
