@@ -8,7 +8,7 @@ from bodies import MAX_GENERATED, BytesBody, FileBody, PatternBody, state_file
 from routes import Response
 
 PREFIX = "/__standin/"
-FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset")
+FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset", "silent")
 
 
 class ControlError(Exception):
@@ -111,6 +111,8 @@ def parse_fault(fields):
         fault["delay"] = _number(fields, "delay", 0.1, 0, float)
     if kind == "reset":
         fault["after"] = _number(fields, "after", None, 0)
+    if kind == "silent":
+        fault["hold"] = _number(fields, "hold", 60, 0, float)
     return fault
 
 

@@ -136,6 +136,8 @@ class StandinHandler(BaseHTTPRequestHandler):
             self._send_slow(response, fault["chunk"], fault["delay"])
         elif kind == "reset":
             self._send_then_reset(response, fault["after"])
+        elif kind == "silent":
+            self._hold_silent(fault["hold"])
         else:
             self._send_plain(response)
 
@@ -190,6 +192,13 @@ class StandinHandler(BaseHTTPRequestHandler):
         self._write_body(response.body, limit=after)
         self._reset()
 
+    def _hold_silent(self, hold):
+        """A server that took the connection and never answers: nothing is sent for `hold` seconds."""
+        self.close_connection = True
+        deadline = time.monotonic() + hold
+        while time.monotonic() < deadline:
+            time.sleep(min(0.1, max(0.0, deadline - time.monotonic())))
+
     def _reset(self):
         """Closes with SO_LINGER 0, so the peer gets a TCP reset instead of an orderly end."""
         self.close_connection = True
@@ -212,5 +221,6 @@ class StandinHandler(BaseHTTPRequestHandler):
 def _fault_status(fault, response):
     if fault is None:
         return response.status
-    return {"404": 404, "500": 500, "reset": None if fault.get("after") is None else response.status}.get(
+    return {"404": 404, "500": 500, "silent": None,
+            "reset": None if fault.get("after") is None else response.status}.get(
         fault["kind"], response.status)
