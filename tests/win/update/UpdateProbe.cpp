@@ -7,11 +7,17 @@
 //   update_probe swap <address>              SwapInUpdate for this program's own file
 //   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
 //   update_probe check-update                CheckForUpdate without throttle, and the local key
+//   update_probe notice <click|close|run>    the notice pop-up under a visible owner: its showing, the
+//                                            end of it, the next one, then a click or the close button
 #include "../net/HandleCount.h"
 #include "framework/Handles.h"
 #include "store/StorePaths.h"
 #include "ui/GdiplusSession.h"
+#include "update/PopInfoDlg.h"
+#include "update/PopInfoDlgIds.h"
+#include "framework/App.h"
 #include "update/PrgsDlg.h"
+#include "store/Profile.h"
 #include "update/Signature.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateSwap.h"
@@ -195,6 +201,74 @@ int CheckUpdate()
     return 0;
 }
 
+// Runs the message loop for a while, as the main window's loop would.
+void Pump(DWORD nMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + nMs;
+    while (::GetTickCount64() < end) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            CWinApp::ProcessMessage(msg);
+        ::Sleep(10);
+    }
+}
+
+void PrintNoticeState(CPopInfoDlg& dlg, const std::string& prefix)
+{
+    const HWND hWnd = dlg.GetSafeHwnd();
+    Print(prefix + "alive", hWnd && ::IsWindow(hWnd) ? 1 : 0);
+    Print(prefix + "visible", hWnd && ::IsWindowVisible(hWnd) ? 1 : 0);
+    Print(prefix + "shown_count", static_cast<unsigned long long>(g_nNoticeShown));
+    PathText ini;
+    LocalStatisticIniPath(ini);
+    Print(prefix + "pop_enable", Ascii(ReadProfileValue(ini, ProfileKey::PopEnable)));
+}
+
+int Notice(const std::wstring& ending)
+{
+    COwnedWindow owner(::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                         nullptr, nullptr));
+    CPopInfoDlg dlg;
+    Print("opened", dlg.Open(owner.Get()) ? 1 : 0);
+    Pump(300);
+    PrintNoticeState(dlg, "first_");
+    if (!dlg.GetSafeHwnd())
+        return 0;
+    RECT rc{}, work{};
+    ::GetWindowRect(dlg, &rc);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    Print("at_corner", rc.right == work.right && rc.bottom == work.bottom ? 1 : 0);
+    Print("topmost", (::GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+    Print("toolwindow", (::GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) ? 1 : 0);
+    Print("title", Ascii(dlg.m_stcTitle.m_strText));
+    Print("text", Ascii(dlg.m_stcText.m_strText));
+    Print("layered", (::GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_LAYERED) ? 1 : 0);
+    Print("picture", dlg.m_stcPicture.m_nIconWidth > 0 || dlg.m_stcText.m_nIconWidth > 0 ? 1 : 0);
+    if (ending == L"run") {
+        // The real 11 seconds of the first showing.
+        Pump(11500);
+    } else {
+        ::PostMessageW(dlg, WM_TIMER, 1, 0);
+        Pump(200);
+    }
+    PrintNoticeState(dlg, "after_showing_");
+    if (!dlg.GetSafeHwnd())
+        return 0;
+    // The 40 minutes of the pause, cut short.
+    ::PostMessageW(dlg, WM_TIMER, 2, 0);
+    Pump(200);
+    PrintNoticeState(dlg, "second_");
+    if (ending == L"click")
+        ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDC_POP_MORE, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_POP_MORE)));
+    else if (ending == L"close")
+        ::PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+        ::PostMessageW(dlg, WM_TIMER, 1, 0);
+    Pump(300);
+    PrintNoticeState(dlg, "end_");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -214,6 +288,8 @@ int wmain(int argc, wchar_t** argv)
         code = Swap(argv[2]);
     else if (command == L"cancel" && argc == 4)
         code = Cancel(argv[2], argv[3]);
+    else if (command == L"notice" && argc == 3)
+        code = Notice(argv[2]);
     else if (command == L"check-update")
         code = CheckUpdate();
     StopProcessGdiplus();
