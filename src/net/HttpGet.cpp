@@ -112,19 +112,34 @@ CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut
     return Ok();
 }
 
-void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t contentLength)
-{
-    if (request.m_options.progress == HttpProgress::None || !request.m_hProgressBar)
-        return;
-    const unsigned percent = ProgressPercent(received, contentLength);
-    ::SendMessageW(request.m_hProgressBar, PBM_SETPOS, percent, 0);
-    if (request.m_options.progress == HttpProgress::BarAndLabel && request.m_hProgressLabel) {
-        wchar_t label[kProgressLabelChars] = {};
-        MakeProgressLabel(percent, label);
-        ::SetWindowTextW(request.m_hProgressLabel, label);
-        ::InvalidateRect(request.m_hProgressLabel, nullptr, TRUE);
+// The bar and the label hear only of a percentage they do not show yet: a message sent across
+// threads costs far more than a chunk's read (under Wine about 0.3 ms against 0.1 ms), so one per
+// chunk made the download several times slower than the fetch.
+class CProgressSink {
+public:
+    explicit CProgressSink(const CHttpRequest& request) noexcept : m_request(request) {}
+
+    void Report(uint64_t received, uint32_t contentLength)
+    {
+        if (m_request.m_options.progress == HttpProgress::None || !m_request.m_hProgressBar)
+            return;
+        const unsigned percent = ProgressPercent(received, contentLength);
+        if (percent == m_nShown)
+            return;
+        m_nShown = percent;
+        ::SendMessageW(m_request.m_hProgressBar, PBM_SETPOS, percent, 0);
+        if (m_request.m_options.progress == HttpProgress::BarAndLabel && m_request.m_hProgressLabel) {
+            wchar_t label[kProgressLabelChars] = {};
+            MakeProgressLabel(percent, label);
+            ::SetWindowTextW(m_request.m_hProgressLabel, label);
+            ::InvalidateRect(m_request.m_hProgressLabel, nullptr, TRUE);
+        }
     }
-}
+
+private:
+    const CHttpRequest& m_request;
+    unsigned m_nShown = ~0u;  // nothing shown yet
+};
 
 CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength)
 {
@@ -142,6 +157,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
 
     const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
+    CProgressSink progress(request);
     DWORD nLoopError = ERROR_SUCCESS;
     uint64_t nTotal = 0;
     for (;;) {
@@ -159,7 +175,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
             break;
         }
         nTotal += nRead;
-        ReportProgress(request, nTotal, contentLength);
+        progress.Report(nTotal, contentLength);
         if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
