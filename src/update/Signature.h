@@ -23,5 +23,5 @@ PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const std::o
 
 // Shown when a download cannot be trusted; the first also before anything is fetched.
 inline constexpr wchar_t kNoPublisherText[] =
-    L"此登录器没有数字签名，也未设置可信的发布者，无法验证下载的程序，已取消更新。";
+    L"此登录器没有数字签名，也未设置可信的发布者，无法验证下载的程序，已取消下载。";
 inline constexpr wchar_t kUntrustedDownloadText[] = L"下载的程序没有通过数字签名验证，已被拒绝。";

@@ -7,6 +7,7 @@ list(APPEND KAVRIN_RULES_SOURCES
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/update/Digest.cpp
+    src/update/DownGameDlg.cpp
     src/update/PopInfoDlg.cpp
     src/update/PrgsDlg.cpp
     src/update/Signature.cpp

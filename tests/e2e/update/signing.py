@@ -23,12 +23,21 @@ class Signer:
         self.pin = hashlib.sha256(der).hexdigest()
 
     def sign(self, source, target, description="Kavrin"):
-        """A signed copy; another description gives other bytes under the same key."""
-        if os.path.exists(target):
-            os.remove(target)
+        """A signed copy without debug information (downloads stay small); another description
+        gives other bytes under the same key."""
+        for path in (target, target + ".stripped"):
+            if os.path.exists(path):
+                os.remove(path)
+        stripped = strip(source, target + ".stripped")
         subprocess.run(["osslsigncode", "sign", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
-                        description, "-in", source, "-out", target], check=True, stdout=subprocess.DEVNULL)
+                        description, "-in", stripped, "-out", target], check=True, stdout=subprocess.DEVNULL)
+        os.remove(stripped)
         return target
+
+
+def strip(source, target):
+    subprocess.run(["x86_64-w64-mingw32-strip", "--strip-debug", "-o", target, source], check=True)
+    return target
 
 
 def tampered(signed, target):

@@ -9,7 +9,7 @@ import unittest
 
 from e2elib import BUILD_DIR, Machine, StandinProcess
 from update.probe import PROBE, run_probe
-from update.signing import Keys, tampered
+from update.signing import Keys, strip, tampered
 
 SESSION_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SERVERS_KEY = r"HKLM\Software\Morvane\GameLogin\Servers"
@@ -31,8 +31,7 @@ class UpdateSwap(unittest.TestCase):
     def setUpClass(cls):
         cls.keys = Keys()
         cls.launcher = cls.keys.a.sign(PROBE, cls.keys.path("launcher.exe"), "launcher")
-        cls.unsigned_launcher = cls.keys.path("unsigned.exe")
-        shutil.copyfile(PROBE, cls.unsigned_launcher)
+        cls.unsigned_launcher = strip(PROBE, cls.keys.path("unsigned.exe"))
         cls.server = StandinProcess().start()
         served = {
             "good": cls.keys.a.sign(PROBE, cls.keys.path("good.exe"), "new launcher"),

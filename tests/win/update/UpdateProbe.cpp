@@ -7,6 +7,7 @@
 //   update_probe swap <address>              SwapInUpdate for this program's own file
 //   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
 //   update_probe check-update                CheckForUpdate without throttle, and the local key
+//   update_probe hall <name>                 the game-hall download, closed once it has finished
 //   update_probe notice <click|close|run>    the notice pop-up under a visible owner: its showing, the
 //                                            end of it, the next one, then a click or the close button
 #include "../net/HandleCount.h"
@@ -16,6 +17,7 @@
 #include "update/PopInfoDlg.h"
 #include "update/PopInfoDlgIds.h"
 #include "framework/App.h"
+#include "update/DownGameDlg.h"
 #include "update/PrgsDlg.h"
 #include "store/Profile.h"
 #include "update/Signature.h"
@@ -269,6 +271,76 @@ int Notice(const std::wstring& ending)
     return 0;
 }
 
+std::wstring TextOfWindow(HWND hWnd)
+{
+    wchar_t text[128] = {};
+    ::GetWindowTextW(hWnd, text, 128);
+    return text;
+}
+
+struct CHallWatch {
+    CDownGameDlg* m_pDlg;
+    std::wstring m_strTitle;
+    std::wstring m_strLabel;
+    bool m_bOkEnabled = false;
+    bool m_bCancelEnabled = false;
+};
+
+// Waits for the download to end (a final title), notes what the window shows, then closes it.
+DWORD WINAPI WatchHall(void* pParam)
+{
+    auto& watch = *static_cast<CHallWatch*>(pParam);
+    for (int i = 0; i < 600; ++i) {
+        const HWND hWnd = watch.m_pDlg->GetSafeHwnd();
+        const std::wstring title = hWnd ? TextOfWindow(hWnd) : L"";
+        if (hWnd && (title == L"下载完成" || title == L"下载失败" ||
+                     (watch.m_pDlg->m_strHallName.empty() && i > 20)))
+            break;
+        ::Sleep(100);
+    }
+    const HWND hWnd = watch.m_pDlg->GetSafeHwnd();
+    ::Sleep(200);  // the worker's last steps after the title
+    watch.m_strTitle = TextOfWindow(hWnd);
+    watch.m_strLabel = watch.m_pDlg->m_label.m_strText;
+    watch.m_bOkEnabled = ::IsWindowEnabled(watch.m_pDlg->m_btnOK) != FALSE;
+    watch.m_bCancelEnabled = ::IsWindowEnabled(watch.m_pDlg->m_btnCancel) != FALSE;
+    ::PostMessageW(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);  // consumed: the window stays
+    ::Sleep(200);
+    ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+std::string Hex(std::wstring_view text)
+{
+    std::string utf8(static_cast<size_t>(text.size() * 4 + 1), '\0');
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                                        static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::string out;
+    for (unsigned char c : utf8) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", c);
+        out += digits;
+    }
+    return out;
+}
+
+int Hall(const wchar_t* pszName)
+{
+    CDownGameDlg dlg(pszName, nullptr);
+    CHallWatch watch{&dlg, {}, {}};
+    COwnedHandle watcher(::CreateThread(nullptr, 0, WatchHall, &watch, 0, nullptr));
+    const INT_PTR result = dlg.DoModal();
+    ::WaitForSingleObject(watcher.Get(), INFINITE);
+    Print("result", static_cast<unsigned long long>(result));
+    Print("title", Hex(watch.m_strTitle));
+    Print("label", Hex(watch.m_strLabel));
+    Print("ok_enabled", watch.m_bOkEnabled ? 1 : 0);
+    Print("cancel_enabled", watch.m_bCancelEnabled ? 1 : 0);
+    Print("target", Hex(dlg.m_szTarget));
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -288,6 +360,8 @@ int wmain(int argc, wchar_t** argv)
         code = Swap(argv[2]);
     else if (command == L"cancel" && argc == 4)
         code = Cancel(argv[2], argv[3]);
+    else if (command == L"hall" && argc == 3)
+        code = Hall(argv[2]);
     else if (command == L"notice" && argc == 3)
         code = Notice(argv[2]);
     else if (command == L"check-update")
