@@ -187,6 +187,14 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
 }
 
+void SetTimeouts(HINTERNET hInternet, DWORD nTimeoutMs)
+{
+    if (nTimeoutMs == 0)
+        return;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionW(hInternet, option, &nTimeoutMs, sizeof(nTimeoutMs));
+}
+
 CStep Run(const CHttpRequest& request, CHttpSlots& slots)
 {
     const HttpOptions& options = request.m_options;
@@ -208,6 +216,7 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
                             ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!step.m_bOk)
         return step;
+    SetTimeouts(slots.Get(CHttpSlots::Root), request.m_nTimeoutMs);
     step = KeepOpened(slots, CHttpSlots::Connection,
                       ::InternetConnectW(slots.Get(CHttpSlots::Root), target->host.c_str(), target->port, nullptr,
                                          nullptr, INTERNET_SERVICE_HTTP, 0, 0));
@@ -219,6 +228,8 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
     if (!step.m_bOk)
         return step;
     const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
+    // Wine takes the request's own limits, not those the root handle passes on.
+    SetTimeouts(hRequest, request.m_nTimeoutMs);
     if (!::HttpSendRequestW(hRequest, kRequestHeaders, kRequestHeadersChars, nullptr, 0))
         return LastFailure();
     if (options.sink == HttpSink::Discard)

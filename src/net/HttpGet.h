@@ -26,6 +26,8 @@ struct CHttpRequest {
     HWND m_hProgressBar = nullptr;           // receives PBM_SETPOS when the percentage changes
     HWND m_hProgressLabel = nullptr;         // with HttpProgress::BarAndLabel: "已加载  n%"
     CHttpSlots* m_pSlots = nullptr;          // the calling dialog's, when its cancel path needs them
+    // Time limit of connecting, sending and of each wait for data; 0 keeps WinInet's defaults.
+    DWORD m_nTimeoutMs = 0;
     // The domain test's list; when null, the AllowedDomains setting.
     const std::vector<std::wstring>* m_pAllowedDomains = nullptr;
 };

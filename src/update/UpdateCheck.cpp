@@ -18,6 +18,9 @@ constexpr wchar_t kConfigPath[] = L"/update/ConfigKavrin.htm";
 constexpr wchar_t kConfigSection[] = L"VerKey";
 constexpr DWORD kServerKeyChars = 64;
 constexpr DWORD kReadBlockBytes = 1024;
+// The check runs before the main window opens: a server that takes the connection and never
+// answers must not hold the start up for minutes.
+constexpr DWORD kConfigTimeoutMs = 8000;
 
 CUtcDay DayOf(const SYSTEMTIME& st) noexcept
 {
@@ -87,6 +90,7 @@ bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
     const std::wstring address = settings.Value(ServerSetting::UpdateHost) + kConfigPath;
     CHttpRequest request(HttpCaller::UpdateConfig, address.c_str());
     request.m_pszFilePath = configPath;
+    request.m_nTimeoutMs = kConfigTimeoutMs;
     if (!HttpGet(request))
         return false;
     wchar_t key[kServerKeyChars] = {};
