@@ -22,6 +22,7 @@ target_link_libraries(Kavrin PRIVATE kavrin_win)
 target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK})
 kavrin_warnings(Kavrin)
 include(src/app/DelayLoad.cmake)
+include(cmake/KavrinRelease.cmake)
 
 # GoogleTest from Debian's sources, built with this toolchain.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
