@@ -7,6 +7,8 @@
 //   update_probe swap <address>              SwapInUpdate for this program's own file
 //   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
 //   update_probe check-update                CheckForUpdate without throttle, and the local key
+//   update_probe progress <caller> <address> a download on a worker with a bar (and label) on this
+//                                            thread, counting the messages they receive
 //   update_probe hall <name>                 the game-hall download, closed once it has finished
 //   update_probe notice <click|close|run>    the notice pop-up under a visible owner: its showing, the
 //                                            end of it, the next one, then a click or the close button
@@ -18,6 +20,7 @@
 #include "update/PopInfoDlgIds.h"
 #include "framework/App.h"
 #include "update/DownGameDlg.h"
+#include "net/HttpGet.h"
 #include "update/PrgsDlg.h"
 #include "store/Profile.h"
 #include "update/Signature.h"
@@ -29,6 +32,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -341,6 +345,82 @@ int Hall(const wchar_t* pszName)
     return 0;
 }
 
+// Counts what a window is told: progress positions, texts.
+struct CMessageCount {
+    std::vector<WPARAM> positions;
+    unsigned nTexts = 0;
+    std::wstring strLastText;
+};
+
+LRESULT CALLBACK CountingProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
+{
+    auto& count = *reinterpret_cast<CMessageCount*>(refData);
+    if (uMsg == PBM_SETPOS)
+        count.positions.push_back(wParam);
+    if (uMsg == WM_SETTEXT) {
+        ++count.nTexts;
+        count.strLastText = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+    }
+    return ::DefSubclassProc(hWnd, uMsg, wParam, lParam);
+}
+
+struct CProgressDownload {
+    HttpCaller m_caller;
+    const wchar_t* m_pszAddress;
+    HWND m_hBar;
+    HWND m_hLabel;
+    PathText m_szTarget = {};
+    bool m_bOk = false;
+};
+
+DWORD WINAPI ProgressWorker(void* pParam)
+{
+    auto& download = *static_cast<CProgressDownload*>(pParam);
+    CHttpRequest request(download.m_caller, download.m_pszAddress);
+    request.m_pszFilePath = download.m_szTarget;
+    request.m_hProgressBar = download.m_hBar;
+    request.m_hProgressLabel = download.m_hLabel;
+    download.m_bOk = HttpGet(request);
+    return 0;
+}
+
+int Progress(const std::wstring& callerName, const wchar_t* pszAddress)
+{
+    const HttpCaller caller = callerName == L"hallexe" ? HttpCaller::HallExecutable : HttpCaller::NewExecutable;
+    COwnedWindow frame(::CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr,
+                                         nullptr, nullptr, nullptr));
+    COwnedWindow bar(::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 280, 12, frame.Get(),
+                                       nullptr, nullptr, nullptr));
+    COwnedWindow label(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 30, 280, 16, frame.Get(),
+                                         nullptr, nullptr, nullptr));
+    CMessageCount barCount, labelCount;
+    ::SetWindowSubclass(bar.Get(), CountingProc, 1, reinterpret_cast<DWORD_PTR>(&barCount));
+    ::SetWindowSubclass(label.Get(), CountingProc, 1, reinterpret_cast<DWORD_PTR>(&labelCount));
+    CProgressDownload download{caller, pszAddress, bar.Get(), label.Get()};
+    ExeFolderPath(L"progress.bin", download.m_szTarget);
+    COwnedHandle worker(::CreateThread(nullptr, 0, ProgressWorker, &download, 0, nullptr));
+    const HANDLE hWorker = worker.Get();
+    while (::MsgWaitForMultipleObjects(1, &hWorker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+    }
+    ::RemoveWindowSubclass(bar.Get(), CountingProc, 1);
+    ::RemoveWindowSubclass(label.Get(), CountingProc, 1);
+    bool bIncreasing = true;
+    for (size_t i = 1; i < barCount.positions.size(); ++i)
+        bIncreasing = bIncreasing && barCount.positions[i] > barCount.positions[i - 1];
+    Print("ok", download.m_bOk ? 1 : 0);
+    Print("bar_messages", barCount.positions.size());
+    Print("bar_first", barCount.positions.empty() ? 999 : barCount.positions.front());
+    Print("bar_last", barCount.positions.empty() ? 999 : barCount.positions.back());
+    Print("bar_increasing", bIncreasing ? 1 : 0);
+    Print("label_messages", labelCount.nTexts);
+    Print("label_last", Hex(labelCount.strLastText));
+    ::DeleteFileW(download.m_szTarget);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -360,6 +440,8 @@ int wmain(int argc, wchar_t** argv)
         code = Swap(argv[2]);
     else if (command == L"cancel" && argc == 4)
         code = Cancel(argv[2], argv[3]);
+    else if (command == L"progress" && argc == 4)
+        code = Progress(argv[2], argv[3]);
     else if (command == L"hall" && argc == 3)
         code = Hall(argv[2]);
     else if (command == L"notice" && argc == 3)
