@@ -187,6 +187,14 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
 }
 
+// Downloads from the allowed domains (executables, the notice picture) stay out of the browser's
+// cache: WinInet would otherwise keep a second copy of every byte there.
+DWORD RequestFlags(const HttpOptions& options)
+{
+    const bool bDownload = options.sink == HttpSink::File && options.bDomainTest;
+    return INTERNET_FLAG_RELOAD | (bDownload ? INTERNET_FLAG_NO_CACHE_WRITE : 0);
+}
+
 void SetTimeouts(HINTERNET hInternet, DWORD nTimeoutMs)
 {
     if (nTimeoutMs == 0)
@@ -224,7 +232,7 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
         return step;
     step = KeepOpened(slots, CHttpSlots::Request,
                       ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target->object.c_str(),
-                                         L"HTTP/1.1", nullptr, nullptr, INTERNET_FLAG_RELOAD, 0));
+                                         L"HTTP/1.1", nullptr, nullptr, RequestFlags(options), 0));
     if (!step.m_bOk)
         return step;
     const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
