@@ -8,6 +8,9 @@
 #include "setup/Uninstall.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateSwap.h"
+#include "protocol/StartProgram.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -71,9 +74,26 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
     case LaunchMode::Uninstall:
         RunUninstallMode(PingEventsOf(*this));
         return false;
+    case LaunchMode::Update:
+        // Asked for by the menu: the swap runs even when the keys agree.
+        CheckForUpdate(false, mode, m_szUpdateAddress);
+        return !ApplyUpdate();
+    case LaunchMode::NotInstalled:
+    case LaunchMode::Shortcut:
+        return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate());
     default:
         return true;
     }
+}
+
+bool CQuillonApp::ApplyUpdate()
+{
+    if (SwapInUpdate(m_dlgProgress, m_szUpdateAddress) != SwapResult::Swapped)
+        return false;
+    // Without arguments: the executable now at our path starts as the installed launcher.
+    StartProgram();
+    WriteUpdateTime();
+    return true;
 }
 
 BOOL CQuillonApp::RunMode(LaunchMode mode)
