@@ -1,6 +1,9 @@
 #include "app/QuillonApp.h"
 
 #include "app/CrashDump.h"
+#include "browser/GameAddress.h"
+#include "browser/LoginBkDlg.h"
+#include "protocol/Messages.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -111,12 +114,26 @@ BOOL CQuillonApp::OpenSiblingSite()
     return FALSE;
 }
 
-BOOL CQuillonApp::RunGameWindow(LaunchMode)
+BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
 {
     if (FAILED(::OleInitialize(nullptr))) {
         SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
     }
     m_bOleInitialized = true;
+    g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
+    if (mode == LaunchMode::NewGameWindow && !RunLogin())
+        return FALSE;
     return FALSE;
+}
+
+bool CQuillonApp::RunLogin()
+{
+    CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
+    if (login.DoModal() == IDCANCEL) {
+        // The main window tells this close request apart from the user's by its lParam.
+        ::PostMessageW(g_PeerWindow, WM_SYSCOMMAND, SC_CLOSE, MARKER_LPARAM);
+        return false;
+    }
+    return true;
 }

@@ -36,6 +36,8 @@ private:
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     BOOL RunGameWindow(LaunchMode mode);
+    // The login window of a new tab's child; false when it was abandoned or refused.
+    bool RunLogin();
 
     AddressText m_szUpdateAddress = {};
     COwnedHandle m_hArgumentTakenEvent;

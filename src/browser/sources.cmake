@@ -4,6 +4,14 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/browser/LoginRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/browser/DHtmDlgEx.cpp
+    src/browser/GameAddress.cpp
+    src/browser/LoginBkDlg.cpp
+    src/browser/LoginDlg.cpp
+    src/browser/LoginText.cpp
+    src/browser/MyBrowserControlSite.cpp
+    src/browser/QQHtml.cpp
+    src/browser/QQLogin.cpp
 )
 # The other windows of this folder (add-account chooser, game window) list their files in their
 # own .cmake beside this one.
