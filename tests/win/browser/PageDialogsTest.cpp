@@ -220,6 +220,7 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
     // Enter is dropped for the background and every window it owns; Esc and F5 on the page.
     MSG enter{hLogin, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     EXPECT_TRUE(bk.PreTranslateMessage(&enter));
+    EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&enter));
     for (WPARAM key2 : {WPARAM(VK_ESCAPE), WPARAM(VK_F5)}) {
         MSG msg{hLogin, WM_KEYDOWN, key2, 0, 0, {}};
         EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&msg));
