@@ -124,6 +124,8 @@ bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CBrowserSite* pSite
     return m_browserEvents.Advise(m_browser.Get(), __uuidof(DWebBrowserEvents2), m_pEventSink);
 }
 
+// Teardown goes on whatever each step answers: a control that refuses one step still has to let
+// go of the site in the last.
 void CBrowserHost::CImpl::Destroy() noexcept
 {
     m_pageEvents.Reset();
