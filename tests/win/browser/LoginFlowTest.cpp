@@ -223,6 +223,37 @@ TEST(LoginFlow, MinimizeInTheFirstLoginWithoutUacMinimisesTheMainWindow)
     EXPECT_EQ(peer.m_closeRequests.size(), 1u);
 }
 
+// UAC on: the machine's policy value, set for this case only.
+class CUacPolicy {
+public:
+    explicit CUacPolicy(DWORD dwValue)
+    {
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, m_key.Put(), nullptr);
+        ::RegSetValueExW(m_key.Get(), L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                         sizeof(dwValue));
+    }
+    ~CUacPolicy() { ::RegDeleteValueW(m_key.Get(), L"EnableLUA"); }
+
+private:
+    static constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+    COwnedRegKey m_key;
+};
+
+TEST(LoginFlow, MinimizeInTheFirstLoginWithUacMinimisesTheLoginWindow)
+{
+    CUacPolicy uac(1);
+    CScriptedPeer peer;
+    CChildRun run = RunLogin(peer, 0,
+                             {L"report-login", L"nav app://minimize", L"wait 300", L"report-login", L"nav app://exitgame"});
+    ASSERT_EQ(run.dwExitCode, 0u);
+    auto reports = run.Starting(L"login ");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], L"login normal");
+    EXPECT_EQ(reports[1], L"login minimised");
+    EXPECT_FALSE(::IsIconic(peer));
+    EXPECT_EQ(peer.m_closeRequests.size(), 1u);
+}
+
 TEST(LoginFlow, QQSignInOpensItsWindowAndASecondOneReplacesIt)
 {
     CScriptedPeer peer;
