@@ -12,6 +12,7 @@
 #include "browser/LoginText.h"
 #include "browser/QQLogin.h"
 #include "framework/ComOwners.h"
+#include "framework/Handles.h"
 
 #include <mshtmhst.h>
 #include <shlobj.h>
@@ -216,6 +217,15 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
     EXPECT_EQ(rcLogin.top, 278);
     EXPECT_EQ(rcLogin.right - rcLogin.left, 609);
     EXPECT_EQ(rcLogin.bottom - rcLogin.top, 301);
+
+    // On screen: the picture's opaque pixels as they are, its transparent ones show what lies below.
+    CWindowDC screen(nullptr);
+    const COLORREF below = ::GetPixel(screen.Get(), 50 + 5, 40 + 5);
+    ::ShowWindow(bk, SW_SHOWNOACTIVATE);
+    PumpFor(300);
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 400, 40 + 100), RGB(123, 26, 32));
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 100, 40 + 500), RGB(209, 157, 58));
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 5, 40 + 5), below);
 
     // Enter is dropped for the background and every window it owns; Esc and F5 on the page.
     MSG enter{hLogin, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
