@@ -122,8 +122,8 @@ BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
     }
     m_bOleInitialized = true;
     g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
-    if (mode == LaunchMode::NewGameWindow && !RunLogin())
-        return FALSE;
+    if (mode == LaunchMode::NewGameWindow)
+        RunLogin();
     return FALSE;
 }
 
