@@ -1,0 +1,9 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/mainwnd/CloseRequestRules.cpp
+    src/mainwnd/MainKeyRules.cpp
+    src/mainwnd/MenuRules.cpp
+    src/mainwnd/TabListRules.cpp
+    src/mainwnd/TabStripRules.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+)
