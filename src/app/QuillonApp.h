@@ -35,6 +35,8 @@ private:
     bool RunBeforeGdiplus(LaunchMode mode);
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
+    // The main window, modal until the launcher exits.
+    BOOL RunMainWindow();
     BOOL RunGameWindow(LaunchMode mode);
 
     AddressText m_szUpdateAddress = {};

@@ -6,4 +6,9 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/mainwnd/TabStripRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/mainwnd/MainMenus.cpp
+    src/mainwnd/QuillonDlg.cpp
+    src/mainwnd/QuillonDlgTabs.cpp
+    src/mainwnd/TabStripPaint.cpp
+    src/mainwnd/TrayIcon.cpp
 )
