@@ -220,8 +220,11 @@ bool CQuillonDlg::SpawnGameProcess()
 
 bool CQuillonDlg::AcceptTabTitle(const std::wstring& title)
 {
-    // The login that asks is the child started last: while it runs this window is disabled.
-    const CTabList::ProcessId from = m_hPendingChild ? ::GetProcessId(m_hPendingChild.Get()) : 0;
+    // The login that asks is the child started last (while it runs this window is disabled); when
+    // that one has ended the sender is not known.
+    CTabList::ProcessId from = 0;
+    if (m_hPendingChild && ::WaitForSingleObject(m_hPendingChild.Get(), 0) == WAIT_TIMEOUT)
+        from = ::GetProcessId(m_hPendingChild.Get());
     return m_tabs.AcceptTitle(U16(title), from, IsProcessAlive);
 }
 

@@ -4,7 +4,7 @@
 
 bool CTabList::AcceptTitle(const std::u16string& title, ProcessId from, const std::function<bool(ProcessId)>& isAlive)
 {
-    std::erase_if(m_arrWaiting, [&](const Waiting& w) { return !isAlive || !isAlive(w.process); });
+    std::erase_if(m_arrWaiting, [&](const Waiting& w) { return w.process != 0 && (!isAlive || !isAlive(w.process)); });
     const bool bKnown =
         std::any_of(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.title == title; }) ||
         std::any_of(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.title == title; });
@@ -19,8 +19,10 @@ CTabList::Attach CTabList::AttachWindow(Window window, ProcessId from, bool bSid
     if (window == 0 || HasWindow(window))
         return Attach::Refused;
     std::u16string title;
-    const auto it =
+    auto it =
         std::find_if(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.process == from; });
+    if (it == m_arrWaiting.end())
+        it = std::find_if(m_arrWaiting.begin(), m_arrWaiting.end(), [](const Waiting& w) { return w.process == 0; });
     if (it != m_arrWaiting.end()) {
         title = std::move(it->title);
         m_arrWaiting.erase(it);

@@ -22,12 +22,14 @@ public:
 
     // Titles whose process is no longer alive are dropped first: a login that never became a
     // tab must not block its account. Refused (false) when a tab or a waiting title has the same
-    // text (exact, case-sensitive); otherwise it waits for process `from`.
+    // text (exact, case-sensitive); otherwise it waits for process `from` (0: a sender not known,
+    // whose title waits for the next window that brings none of its own).
     bool AcceptTitle(const std::u16string& title, ProcessId from, const std::function<bool(ProcessId)>& isAlive);
 
     enum class Attach { Tab, SidePage, Refused };
     // A window of process `from` attaching. Refused for a null or known window. As the side page its
-    // process's waiting title is dropped; as a tab it takes that title (empty when none waits).
+    // process's waiting title is dropped; as a tab it takes that title, else the oldest one of an
+    // unknown sender, else none.
     Attach AttachWindow(Window window, ProcessId from, bool bSidePage);
 
     // Removes tab i; false when there is none.

@@ -62,6 +62,19 @@ TEST(TabList, ChildDyingBetweenTitleAndWindowLeavesNoStrayTitle)
     EXPECT_EQ(Titles(list), (std::vector<std::u16string>{u"B", u"A"}));
 }
 
+TEST(TabList, TitleOfAnUnknownSenderGoesToTheNextWindowWithoutOne)
+{
+    CProcesses p;
+    CTabList list;
+    ASSERT_TRUE(list.AcceptTitle(u"A", 0, p.IsAlive()));
+    ASSERT_TRUE(list.AcceptTitle(u"B", 11, p.IsAlive()));
+    p.alive.clear();
+    // Kept whatever lives: no process to ask about.
+    EXPECT_FALSE(list.AcceptTitle(u"A", 12, p.IsAlive()));
+    EXPECT_EQ(list.AttachWindow(100, 13, false), CTabList::Attach::Tab);
+    EXPECT_EQ(list.At(0).title, u"A");
+}
+
 TEST(TabList, WindowsWithoutTitleOrTwiceAndRemoval)
 {
     CProcesses p;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,9 +31,24 @@ HWND HandleOf(const std::wstring& text)
     return reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(text.c_str(), nullptr, 10)));
 }
 
+// To the test's report window, or as a UTF-8 line on standard output when none is named.
 void Report(const std::wstring& event)
 {
-    SendCopyDataText(HandleOf(Variable(kReportVariable)), g_strLabel + L" " + event);
+    const std::wstring line = g_strLabel + L" " + event;
+    const std::wstring window = Variable(kReportVariable);
+    if (!window.empty()) {
+        SendCopyDataText(HandleOf(window), line);
+        return;
+    }
+    const std::wstring withEnd = line + L"\n";
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, withEnd.data(), static_cast<int>(withEnd.size()), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, withEnd.data(), static_cast<int>(withEnd.size()), utf8.data(), n, nullptr,
+                          nullptr);
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    ::FlushFileBuffers(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t sep)
