@@ -13,6 +13,7 @@
 std::vector<std::wstring> CMainWndTest::s_arrReports;
 std::deque<int> CMainWndTest::s_arrAnswers;
 std::vector<std::wstring> CMainWndTest::s_arrBoxTexts;
+std::function<void(HWND)> CMainWndTest::s_beforeAnswer;
 
 namespace {
 
@@ -61,6 +62,8 @@ void CALLBACK AnswerTick(HWND, UINT, UINT_PTR, DWORD)
     if (!pBox || pBox->IsEnding())
         return;
     CMainWndTest::s_arrBoxTexts.push_back(CBoxText::Of(*pBox));
+    if (CMainWndTest::s_beforeAnswer)
+        CMainWndTest::s_beforeAnswer(*pBox);
     int nButton = IDC_MSGBOX_SECOND;
     if (!CMainWndTest::s_arrAnswers.empty()) {
         nButton = CMainWndTest::s_arrAnswers.front();
@@ -82,6 +85,7 @@ void CMainWndTest::SetUp()
     s_arrReports.clear();
     s_arrAnswers.clear();
     s_arrBoxTexts.clear();
+    s_beforeAnswer = nullptr;
     g_pReport = new CReportWindow();
     ::SetEnvironmentVariableW(kReportVariable, std::to_wstring(reinterpret_cast<std::intptr_t>(g_pReport->GetSafeHwnd())).c_str());
     g_nAnswerTimer = ::SetTimer(nullptr, 0, 60, AnswerTick);

@@ -44,4 +44,6 @@ public:
     static std::vector<std::wstring> s_arrReports;
     static std::deque<int> s_arrAnswers;
     static std::vector<std::wstring> s_arrBoxTexts;
+    // Runs with the box's window just before a box is answered.
+    static std::function<void(HWND)> s_beforeAnswer;
 };

@@ -106,9 +106,13 @@ TEST_F(CMainWndTest, ThreeTabsTheFourthRefusedClosingAndSwitching)
     ASSERT_TRUE(PumpUntil([&] { return TabVisible(2) && !TabVisible(0) && !TabVisible(1); }));
 
     AnswerBoxes({IDC_MSGBOX_FIRST});
+    // F5 typed into the box the main window owns reaches the shown game through the main window.
+    s_beforeAnswer = [](HWND hBox) { ::PostMessageW(hBox, WM_KEYDOWN, VK_F5, 1); };
     ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
     ASSERT_TRUE(PumpUntil([&] { return !s_arrBoxTexts.empty(); }));
+    s_beforeAnswer = nullptr;
     EXPECT_EQ(s_arrBoxTexts[0], L"当前窗体只支持3个游戏页");
+    EXPECT_TRUE(WaitReport(L"C key=256,116,1"));
     PumpFor(300);
     EXPECT_EQ(m_pDlg->PendingChild(), nullptr);
     EXPECT_EQ(m_pDlg->TabCount(), 3);
