@@ -49,6 +49,8 @@ public:
     HANDLE PendingChild() const noexcept { return m_hPendingChild.Get(); }
     int Mute() const noexcept { return m_bMute; }
     bool HasTrayIcon() const noexcept { return m_bTrayIcon; }
+    // Below 6 the pre-6.0 behaviours apply.
+    DWORD OsMajorVersion() const noexcept { return m_osvi.dwMajorVersion; }
 
 protected:
     BOOL OnInitDialog() override;

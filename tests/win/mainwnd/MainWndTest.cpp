@@ -353,3 +353,76 @@ TEST_F(CMainWndTest, UpdateProcessStartsTheLauncherWithUpdate)
     ASSERT_TRUE(SpawnUpdateProcess());
     EXPECT_TRUE(WaitReport(L"updater started"));
 }
+
+namespace {
+
+// Wine reports the version a program's AppDefaults key names: a copy of this program under its own
+// name is told it runs on 5.2.
+constexpr wchar_t kXpCopyName[] = L"mainwnd_xp.exe";
+// Set for the copy, which must then run its test rather than skip it.
+constexpr wchar_t kXpCopyVariable[] = L"KAVRIN_MAINWND_XP_COPY";
+
+bool OnOlderWindows()
+{
+    OSVERSIONINFOW osvi{};
+    osvi.dwOSVersionInfoSize = sizeof(osvi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&osvi);
+#pragma GCC diagnostic pop
+    return osvi.dwMajorVersion < 6;
+}
+
+}  // namespace
+
+TEST_F(CMainWndTest, OlderWindowsSeenAsSuch)
+{
+    if (!OnOlderWindows()) {
+        ASSERT_EQ(::GetEnvironmentVariableW(kXpCopyVariable, nullptr, 0), 0u) << "the copy was not told 5.2";
+        GTEST_SKIP() << "runs in the copy told it is on 5.2";
+    }
+    Open(L"A|1服 a|tab");
+    EXPECT_EQ(m_pDlg->OsMajorVersion(), 5u);
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    // Shrinking redraws the desktop under the old corner; the window keeps working.
+    RECT rc = WindowRect();
+    ::SetWindowPos(*m_pDlg, nullptr, 0, 0, rc.right - rc.left - 100, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+    rc = WindowRect();
+    EXPECT_EQ(rc.right - rc.left, WorkArea().right - WorkArea().left - 100);
+    EXPECT_TRUE(PumpUntil([&] { return TabVisible(0); }));
+}
+
+TEST(MainWndVersions, TheMainWindowOnOlderWindows)
+{
+    if (OnOlderWindows())
+        GTEST_SKIP() << "this is the copy";
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring copy = std::wstring(temp) + kXpCopyName;
+    ASSERT_TRUE(::CopyFileW(self, copy.c_str(), FALSE));
+    HKEY hKey = nullptr;
+    const std::wstring key = std::wstring(L"Software\\Wine\\AppDefaults\\") + kXpCopyName;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr),
+              ERROR_SUCCESS);
+    COwnedRegKey owned(hKey);
+    const wchar_t version[] = L"winxp64";
+    ::RegSetValueExW(hKey, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), sizeof(version));
+    std::wstring commandLine = L"\"" + copy + L"\" --gtest_filter=CMainWndTest.OlderWindowsSeenAsSuch --gtest_brief=1";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ::SetEnvironmentVariableW(kXpCopyVariable, L"1");
+    const BOOL bStarted =
+        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    ::SetEnvironmentVariableW(kXpCopyVariable, nullptr);
+    ASSERT_TRUE(bStarted);
+    COwnedProcessInfo process(pi);
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+    ::DeleteFileW(copy.c_str());
+}
