@@ -87,7 +87,8 @@ void CMainWndTest::SetUp()
     s_arrBoxTexts.clear();
     s_beforeAnswer = nullptr;
     g_pReport = new CReportWindow();
-    ::SetEnvironmentVariableW(kReportVariable, std::to_wstring(reinterpret_cast<std::intptr_t>(g_pReport->GetSafeHwnd())).c_str());
+    const std::wstring report = std::to_wstring(reinterpret_cast<std::intptr_t>(g_pReport->GetSafeHwnd()));
+    ::SetEnvironmentVariableW(kReportVariable, report.c_str());
     g_nAnswerTimer = ::SetTimer(nullptr, 0, 60, AnswerTick);
 }
 
