@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 CQuillonDlg* g_pMainDlg = nullptr;
+CDialog* g_pOpenSettingsDlg = nullptr;
 
 namespace {
 
@@ -259,8 +260,9 @@ void CQuillonDlg::ToggleHideRestore()
 {
     if (::IsWindowVisible(m_hWnd)) {
         ::ShowWindow(m_hWnd, SW_HIDE);
-        // The add-account chooser, the notice pop-up and an open settings dialog are hidden or
-        // cancelled here by their own parts.
+        // The add-account chooser and the notice pop-up are hidden here once their parts exist.
+        if (g_pOpenSettingsDlg && ::IsWindow(*g_pOpenSettingsDlg) && ::IsWindowVisible(*g_pOpenSettingsDlg))
+            g_pOpenSettingsDlg->EndDialog(IDCANCEL);
         return;
     }
     ::ShowWindow(m_hWnd, SW_RESTORE);

@@ -426,3 +426,34 @@ TEST(MainWndVersions, TheMainWindowOnOlderWindows)
     ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
     ::DeleteFileW(copy.c_str());
 }
+
+namespace {
+
+void CALLBACK HideByBossKey(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    ::KillTimer(nullptr, nId);
+    if (g_pMainDlg)
+        g_pMainDlg->ToggleHideRestore();
+}
+
+}  // namespace
+
+TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    // Any modal dialog stands in for the settings dialog here.
+    CDialog settings(IDD_MESSAGEBOX, *m_pDlg);
+    g_pOpenSettingsDlg = &settings;
+    ::SetTimer(nullptr, 0, 300, HideByBossKey);
+    const INT_PTR result = settings.DoModal();
+    g_pOpenSettingsDlg = nullptr;
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(::IsWindowVisible(*m_pDlg));
+    // The tab went with its parent and comes back with it.
+    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabWindow(0)));
+    ::SendMessageW(*m_pDlg, WM_COMMAND, MAKEWPARAM(IDC_MAIN_HIDE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(*m_pDlg, IDC_MAIN_HIDE)));
+    EXPECT_TRUE(::IsWindowVisible(*m_pDlg));
+    EXPECT_TRUE(PumpUntil([&] { return TabVisible(0); }));
+}
