@@ -288,6 +288,10 @@ bool CInterceptTransaction::Commit()
                 }
             }
         }
+        // Before any thread runs on: a replacement entered from here on calls the original through
+        // the pointer, never the function it replaces.
+        for (const auto& change : m_changes)
+            *change->ppPointer = change->pNewPointer;
         for (CSuspendedThread& s : suspended)
             ::ResumeThread(s.thread.Get());
     }
@@ -304,7 +308,6 @@ bool CInterceptTransaction::Commit()
         return false;
     }
     for (const auto& change : m_changes) {
-        *change->ppPointer = change->pNewPointer;
         if (change->bAttach) {
             DWORD unused = 0;
             ::VirtualProtect(change->pSlot, kSlotBytes, PAGE_EXECUTE_READ, &unused);
