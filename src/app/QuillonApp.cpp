@@ -56,10 +56,7 @@ int CQuillonApp::ExitInstance()
     m_hArgumentTakenEvent.Reset();
     m_hPingFinishedEvent.Reset();
     StopProcessGdiplus();
-    if (m_bOleInitialized) {
-        ::OleUninitialize();
-        m_bOleInitialized = false;
-    }
+    m_ole.reset();
     return CWinApp::ExitInstance();
 }
 
@@ -118,10 +115,11 @@ BOOL CQuillonApp::OpenSiblingSite()
 
 BOOL CQuillonApp::RunGameWindow(LaunchMode)
 {
-    if (FAILED(::OleInitialize(nullptr))) {
+    m_ole.emplace();
+    if (!m_ole->Initialized()) {
+        m_ole.reset();
         SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
     }
-    m_bOleInitialized = true;
     return FALSE;
 }

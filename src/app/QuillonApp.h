@@ -5,8 +5,10 @@
 #include "base/AppConstants.h"
 #include "protocol/LaunchMode.h"
 #include "framework/App.h"
+#include "framework/ComOwners.h"
 #include "framework/Handles.h"
 
+#include <optional>
 #include <string>
 
 class CQuillonApp : public CWinApp {
@@ -42,5 +44,5 @@ private:
     COwnedHandle m_hPingFinishedEvent;
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
-    bool m_bOleInitialized = false;
+    std::optional<COleScope> m_ole;  // the game window's browser needs OLE until the process ends
 };
