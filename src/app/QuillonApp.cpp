@@ -1,6 +1,9 @@
 #include "app/QuillonApp.h"
 
 #include "app/CrashDump.h"
+#include "browser/GameAddress.h"
+#include "browser/LoginBkDlg.h"
+#include "protocol/Messages.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -134,7 +137,7 @@ BOOL CQuillonApp::OpenSiblingSite()
     return FALSE;
 }
 
-BOOL CQuillonApp::RunGameWindow(LaunchMode)
+BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
 {
     m_ole.emplace();
     if (!m_ole->Initialized()) {
@@ -142,5 +145,23 @@ BOOL CQuillonApp::RunGameWindow(LaunchMode)
         SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
     }
+    g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
+    if (mode == LaunchMode::NewGameWindow)
+        RunLogin();
     return FALSE;
+}
+
+bool CQuillonApp::RunLogin()
+{
+    // Started for a main window that is already gone (or named none): nobody to log in for, and
+    // no tab to ask to close.
+    if (!::IsWindow(g_PeerWindow))
+        return false;
+    CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
+    if (login.DoModal() == IDCANCEL) {
+        // The main window tells this close request apart from the user's by its lParam.
+        ::PostMessageW(g_PeerWindow, WM_SYSCOMMAND, SC_CLOSE, kSelfRequestLParam);
+        return false;
+    }
+    return true;
 }

@@ -41,6 +41,8 @@ private:
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     BOOL RunGameWindow(LaunchMode mode);
+    // The login window of a new tab's child; false when it was abandoned or refused.
+    bool RunLogin();
 
     CPrgsDlg m_dlgProgress;
     AddressText m_szUpdateAddress = {};
