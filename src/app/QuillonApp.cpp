@@ -10,6 +10,7 @@
 #include "store/ServerSettings.h"
 #include "setup/Statistics.h"
 #include "setup/Uninstall.h"
+#include "cache/BrowserCache.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
 #include "update/UpdateCheck.h"
@@ -102,6 +103,11 @@ bool CQuillonApp::ApplyUpdate()
 
 BOOL CQuillonApp::RunMode(LaunchMode mode)
 {
+    // Every mode that opens a window sets the browser's cache limit; a missing key stays missing.
+    if (mode == LaunchMode::Shortcut || mode == LaunchMode::Installed || mode == LaunchMode::Update ||
+        mode == LaunchMode::NewGameWindow || mode == LaunchMode::HallGameWindow)
+        SetCacheLimit();
+
     switch (mode) {
     case LaunchMode::NotInstalled:
         RunInstallMode(PingEventsOf(*this));
