@@ -1,5 +1,6 @@
 // The main window's life: set-up, the messages of the process protocol, timers, size, and exit.
 #include "mainwnd/QuillonDlg.h"
+#include "mainwnd/SettingDlg.h"
 
 #include "base/AppConstants.h"
 #include "framework/App.h"
@@ -19,7 +20,6 @@
 #include <commctrl.h>
 
 CQuillonDlg* g_pMainDlg = nullptr;
-CDialog* g_pOpenSettingsDlg = nullptr;
 
 namespace {
 

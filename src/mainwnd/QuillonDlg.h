@@ -135,5 +135,3 @@ private:
 
 // The one main window of the process, set by its constructor.
 extern CQuillonDlg* g_pMainDlg;
-// The settings dialog while it runs modally from a menu, else null; hiding the main window cancels it.
-extern CDialog* g_pOpenSettingsDlg;

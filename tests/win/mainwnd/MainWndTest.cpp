@@ -2,6 +2,7 @@
 
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
+#include "mainwnd/SettingDlg.h"
 #include "protocol/Messages.h"
 #include "ui/MessageBoxIds.h"
 #include "ui/SkinImage.h"
@@ -442,8 +443,7 @@ TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
 {
     Open(L"A|1服 a|tab");
     ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
-    // Any modal dialog stands in for the settings dialog here.
-    CDialog settings(IDD_MESSAGEBOX, *m_pDlg);
+    CSettingDlg settings(*m_pDlg);
     g_pOpenSettingsDlg = &settings;
     ::SetTimer(nullptr, 0, 300, HideByBossKey);
     const INT_PTR result = settings.DoModal();
