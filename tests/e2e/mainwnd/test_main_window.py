@@ -8,7 +8,7 @@ import threading
 import time
 import unittest
 
-from e2elib import KAVRIN_EXE, Machine, StandinProcess, wait_until
+from e2elib import KAVRIN_EXE, Machine, StandinProcess, version_key, wait_until
 from mainwnd.mainwin import Peer, close_main, find_main, main_rect
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
@@ -27,6 +27,8 @@ def newgm_children(pids_seen):
 class MainWindow(unittest.TestCase):
     def setUp(self):
         self.server = StandinProcess().start()
+        # No update is due for the automatic check of a shortcut start.
+        self.server.config({"update": {"Kavrin": {"Kavrin": version_key(KAVRIN_EXE)}}})
         self.addCleanup(self.server.stop)
         self.machine = Machine("mainwnd")
         self.addCleanup(self.machine.close)

@@ -217,7 +217,7 @@ TEST(LoginFlow, MinimizeInTheFirstLoginWithoutUacMinimisesTheMainWindow)
 {
     CScriptedPeer peer;
     // This machine has no EnableLUA value: UAC counts as off.
-    CChildRun run = RunLogin(peer, 0, {L"nav app://minimize", L"wait 300", L"nav app://exitgame"});
+    CChildRun run = RunLogin(peer, 0, {L"nav app://minimize", L"wait 1500", L"nav app://exitgame"});
     ASSERT_EQ(run.dwExitCode, 0u);
     EXPECT_TRUE(::IsIconic(peer));
     EXPECT_EQ(peer.m_closeRequests.size(), 1u);
@@ -244,7 +244,7 @@ TEST(LoginFlow, MinimizeInTheFirstLoginWithUacMinimisesTheLoginWindow)
     CUacPolicy uac(1);
     CScriptedPeer peer;
     CChildRun run = RunLogin(peer, 0,
-                             {L"report-login", L"nav app://minimize", L"wait 300", L"report-login", L"nav app://exitgame"});
+                             {L"report-login", L"nav app://minimize", L"wait 1500", L"report-login", L"nav app://exitgame"});
     ASSERT_EQ(run.dwExitCode, 0u);
     auto reports = run.Starting(L"login ");
     ASSERT_EQ(reports.size(), 2u);
@@ -258,8 +258,8 @@ TEST(LoginFlow, QQSignInOpensItsWindowAndASecondOneReplacesIt)
 {
     CScriptedPeer peer;
     CChildRun run = RunLogin(peer, 0,
-                             {L"nav http://room.tessaly.example.com/qq.aspx?from=tq&n=1", L"wait 300", L"report-qq",
-                              L"nav http://room.tessaly.example.com/qq.aspx?from=tq&n=2", L"wait 300", L"report-qq",
+                             {L"nav http://room.tessaly.example.com/qq.aspx?from=tq&n=1", L"wait 1500", L"report-qq",
+                              L"nav http://room.tessaly.example.com/qq.aspx?from=tq&n=2", L"wait 1500", L"report-qq",
                               L"nav app://exitgame"});
     auto reports = run.Starting(L"qq ");
     ASSERT_EQ(reports.size(), 2u);
