@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs bench_download.exe under Wine against the stand-in server: the launcher's download path
-(fetch on a worker, live progress bar and label on the window thread) against the bare read loop,
-interleaved, for 5 MB and 50 MB at 512 B and 1 KiB chunks; prints medians and ratios.
+(fetch on a worker, live progress bar and label on the window thread) and HttpGet alone against the
+bare read loop, interleaved, for 5 MB and 50 MB at 512 B and 1 KiB chunks; prints medians and ratios.
 
     python3 tests/bench/download/run_bench.py [rounds [sizes in MB, e.g. 5,50 [bench exe]]]
 
@@ -42,16 +42,18 @@ def main():
         for size in sizes:
             for chunk in (512, 1024):
                 address = server.url("/download/bench.bin?size=%d" % size)
-                times = {"bare": [], "worker": []}
+                times = {"bare": [], "fetch": [], "worker": []}
                 run(machine, bench, "bare", address, chunk)  # warm-up
                 for _ in range(rounds):
-                    for mode in ("bare", "worker"):
+                    for mode in ("bare", "fetch", "worker"):
                         times[mode].append(run(machine, bench, mode, address, chunk))
                 bare = statistics.median(times["bare"])
+                fetch = statistics.median(times["fetch"])
                 worker = statistics.median(times["worker"])
-                print("%3d MB, %4d B chunks: bare %.2f s (%.1f MB/s), worker with progress %.2f s (%.1f MB/s): "
-                      "%.2fx" % (size >> 20, chunk, bare, size / bare / 1e6, worker, size / worker / 1e6,
-                                 worker / bare), flush=True)
+                print("%3d MB, %4d B chunks: bare %.2f s (%.1f MB/s); HttpGet alone %.2f s: %.2fx; on a worker with "
+                      "progress %.2f s (%.1f MB/s): %.2fx" % (size >> 20, chunk, bare, size / bare / 1e6, fetch,
+                                                             fetch / bare, worker, size / worker / 1e6, worker / bare),
+                      flush=True)
 
 
 if __name__ == "__main__":
