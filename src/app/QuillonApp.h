@@ -36,7 +36,8 @@ private:
     void CreateEvents();
     // The work before GDI+ starts; false ends the process.
     bool RunBeforeGdiplus(LaunchMode mode);
-    // The download and swap of an update found due; true when the new executable was started.
+    // The download and swap of an update found due; true once the new executable is in place and
+    // has been asked to start.
     bool ApplyUpdate();
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();

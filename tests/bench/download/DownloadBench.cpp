@@ -4,6 +4,7 @@
 //
 //   bench_download bare <address> <chunk> <file>
 //   bench_download worker <address> <chunk> <file>     chunk 512: bar only; 1024: bar and label
+//   bench_download fetch <address> <chunk> <file>      HttpGet on this thread without progress
 //
 // Prints "seconds=<s> bytes=<n>". tests/bench/download/run_bench.py runs both interleaved against the
 // stand-in server and reports medians and their ratio.
@@ -101,6 +102,18 @@ DWORD WINAPI Worker(void* pParam)
     return 0;
 }
 
+int FetchHere(const wchar_t* pszAddress, unsigned nChunk, const wchar_t* pszFile)
+{
+    CWorkerDownload download{pszAddress, pszFile, nullptr, nullptr, nChunk};
+    const double start = Now();
+    Worker(&download);
+    const double seconds = Now() - start;
+    if (!download.m_bOk)
+        return 1;
+    Print(seconds, FileSize(pszFile));
+    return 0;
+}
+
 int WithWorker(const wchar_t* pszAddress, unsigned nChunk, const wchar_t* pszFile)
 {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
@@ -139,5 +152,7 @@ int wmain(int argc, wchar_t** argv)
         return Bare(argv[2], nChunk, argv[4]);
     if (mode == L"worker")
         return WithWorker(argv[2], nChunk, argv[4]);
+    if (mode == L"fetch")
+        return FetchHere(argv[2], nChunk, argv[4]);
     return 2;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs bench_download.exe under Wine against the stand-in server: the launcher's download path
-(fetch on a worker, live progress bar and label on the window thread) against the bare read loop,
-interleaved, for 5 MB and 50 MB at 512 B and 1 KiB chunks; prints medians and ratios.
+(fetch on a worker, live progress bar and label on the window thread) and HttpGet alone against the
+bare read loop, interleaved, for 5 MB and 50 MB at 512 B and 1 KiB chunks; prints medians and ratios.
 
-    python3 tests/bench/download/run_bench.py [rounds]
+    python3 tests/bench/download/run_bench.py [rounds [sizes in MB, e.g. 5,50 [bench exe]]]
 
 Needs the windows build and its clean template prefix (build/windows/wineprefix-clean, made by a
 test run or tools/wine/make-prefix.sh), and a DISPLAY (tools/wine/start-xvfb.sh).
@@ -22,9 +22,9 @@ from e2elib import BUILD_DIR, Machine, StandinProcess  # noqa: E402
 BENCH = os.path.join(BUILD_DIR, "tests", "bench", "download", "bench_download.exe")
 
 
-def run(machine, mode, address, chunk):
+def run(machine, bench, mode, address, chunk):
     with tempfile.TemporaryFile() as out:
-        code = subprocess.run(["wine", BENCH, mode, address, str(chunk), r"C:\bench.bin"], env=machine.env,
+        code = subprocess.run(["wine", bench, mode, address, str(chunk), r"C:\bench.bin"], env=machine.env,
                               stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL, timeout=900).returncode
         out.seek(0)
         text = out.read().decode()
@@ -36,20 +36,24 @@ def run(machine, mode, address, chunk):
 
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    sizes = [int(mb) << 20 for mb in sys.argv[2].split(",")] if len(sys.argv) > 2 else [5 << 20, 50 << 20]
+    bench = sys.argv[3] if len(sys.argv) > 3 else BENCH
     with StandinProcess() as server, Machine("bench-download") as machine:
-        for size in (5 * 1024 * 1024, 50 * 1024 * 1024):
+        for size in sizes:
             for chunk in (512, 1024):
                 address = server.url("/download/bench.bin?size=%d" % size)
-                times = {"bare": [], "worker": []}
-                run(machine, "bare", address, chunk)  # warm-up
+                times = {"bare": [], "fetch": [], "worker": []}
+                run(machine, bench, "bare", address, chunk)  # warm-up
                 for _ in range(rounds):
-                    for mode in ("bare", "worker"):
-                        times[mode].append(run(machine, mode, address, chunk))
+                    for mode in ("bare", "fetch", "worker"):
+                        times[mode].append(run(machine, bench, mode, address, chunk))
                 bare = statistics.median(times["bare"])
+                fetch = statistics.median(times["fetch"])
                 worker = statistics.median(times["worker"])
-                print("%3d MB, %4d B chunks: bare %.2f s (%.1f MB/s), worker with progress %.2f s (%.1f MB/s): "
-                      "%.2fx" % (size >> 20, chunk, bare, size / bare / 1e6, worker, size / worker / 1e6,
-                                 worker / bare), flush=True)
+                print("%3d MB, %4d B chunks: bare %.2f s (%.1f MB/s); HttpGet alone %.2f s: %.2fx; on a worker with "
+                      "progress %.2f s (%.1f MB/s): %.2fx" % (size >> 20, chunk, bare, size / bare / 1e6, fetch,
+                                                             fetch / bare, worker, size / worker / 1e6, worker / bare),
+                      flush=True)
 
 
 if __name__ == "__main__":
