@@ -16,6 +16,7 @@
 #include "ui/ChildBackground.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
+#include "update/UpdateCheck.h"
 
 #include <commctrl.h>
 
@@ -260,7 +261,9 @@ void CQuillonDlg::ToggleHideRestore()
 {
     if (::IsWindowVisible(m_hWnd)) {
         ::ShowWindow(m_hWnd, SW_HIDE);
-        // The add-account chooser and the notice pop-up are hidden here once their parts exist.
+        // A closed pop-up has destroyed its window; one still waiting for its next showing hides.
+        if (m_dlgNotice.GetSafeHwnd())
+            ::ShowWindow(m_dlgNotice, SW_HIDE);
         if (g_pOpenSettingsDlg && ::IsWindow(*g_pOpenSettingsDlg) && ::IsWindowVisible(*g_pOpenSettingsDlg))
             g_pOpenSettingsDlg->EndDialog(IDCANCEL);
         return;
@@ -435,10 +438,17 @@ void CQuillonDlg::RunMenuCommand(int nId)
     case kCmdExit:
         ExitLauncher();
         break;
-    // Seams: cache clearing and the settings dialog (the keyboard part's), and the update check
-    // (the update part's, which then calls SpawnUpdateProcess and ExitLauncher).
-    case kCmdClearCache:
     case kCmdUpdate:
+        // Throttle off: asked for by the player. An unreachable server counts as no update.
+        if (CheckForUpdate(false)) {
+            SpawnUpdateProcess();
+            ExitLauncher();
+        } else {
+            SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
+        }
+        break;
+    // Seams: cache clearing and the settings dialog (the keyboard part's).
+    case kCmdClearCache:
     case kCmdSettings:
     default:
         break;
@@ -483,8 +493,8 @@ void CQuillonDlg::OnTimer(UINT_PTR nId)
             }
         }
     } else if (nId == kNoticeTimer) {
-        // The notice pop-up (its own part) is created here once it exists.
         ::KillTimer(m_hWnd, kNoticeTimer);
+        m_dlgNotice.Open(m_hWnd);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/BtnEx.h"
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
+#include "update/PopInfoDlg.h"
 
 #include <string>
 
@@ -131,6 +132,7 @@ private:
     COwnedBitmap m_bmpSoundOn;
     COwnedBitmap m_bmpMuted;
     COwnedBitmap m_bmpAddAcc;
+    CPopInfoDlg m_dlgNotice;
 };
 
 // The one main window of the process, set by its constructor.

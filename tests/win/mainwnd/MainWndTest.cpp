@@ -2,6 +2,7 @@
 
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
+#include "mainwnd/MenuRules.h"
 #include "mainwnd/SettingDlg.h"
 #include "protocol/Messages.h"
 #include "ui/MessageBoxIds.h"
@@ -456,4 +457,23 @@ TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
                    reinterpret_cast<LPARAM>(::GetDlgItem(*m_pDlg, IDC_MAIN_HIDE)));
     EXPECT_TRUE(::IsWindowVisible(*m_pDlg));
     EXPECT_TRUE(PumpUntil([&] { return TabVisible(0); }));
+}
+
+TEST_F(CMainWndTest, UpdateCommandWithNoUpdateSaysSoAndKeepsRunning)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    // An update server that refuses the connection counts as no update due.
+    COwnedRegKey servers;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Morvane\\GameLogin\\Servers", 0, nullptr, 0,
+                                KEY_SET_VALUE, nullptr, servers.Put(), nullptr),
+              ERROR_SUCCESS);
+    const wchar_t host[] = L"127.0.0.1:1";
+    ::RegSetValueExW(servers.Get(), L"UpdateHost", 0, REG_SZ, reinterpret_cast<const BYTE*>(host), sizeof(host));
+    m_pDlg->RunMenuCommand(kCmdUpdate);
+    ::RegDeleteValueW(servers.Get(), L"UpdateHost");
+    ASSERT_EQ(s_arrBoxTexts.size(), 1u);
+    EXPECT_EQ(s_arrBoxTexts[0], L"已经是最新版本，无需进行更新。");
+    EXPECT_FALSE(m_bQuit);
+    EXPECT_EQ(m_pDlg->TabCount(), 1);
 }
