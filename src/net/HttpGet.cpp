@@ -1,6 +1,7 @@
 #include "net/HttpGet.h"
 
 #include "store/ServerSettings.h"
+#include "net/HttpLimits.h"
 #include "net/HttpSlots.h"
 
 #include <commctrl.h>
@@ -48,8 +49,8 @@ CStep KeepOpened(CHttpSlots& slots, CHttpSlots::Slot slot, HINTERNET hOpened)
     return Ok();
 }
 
-// WinInet follows redirects on its own; a download must still come from an allowed host, so the
-// address the response finally came from is tested as well.
+// Redirects are followed by hand, so this is the address last requested; tested once more as the
+// address the response came from.
 bool AnsweredFromAllowedHost(HINTERNET hRequest, const std::vector<std::wstring>& domains)
 {
     wchar_t url[INTERNET_MAX_URL_LENGTH + 1] = {};
@@ -85,7 +86,7 @@ CStep CheckResponse(HINTERNET hRequest, uint32_t& contentLength)
     return Ok();
 }
 
-CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut)
+CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, CTransferPace& pace, wchar_t* pszOut)
 {
     if (!pszOut)
         return Failed(ERROR_INVALID_PARAMETER);
@@ -95,11 +96,13 @@ CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut
     DWORD nTotal = 0;
     while (nTotal < contentLength) {
         DWORD nRead = 0;
-        if (!::InternetReadFile(hRequest, body + nTotal, contentLength - nTotal, &nRead))
+        if (!ReadChunk(hRequest, body + nTotal, contentLength - nTotal, nRead, pace, nTotal))
             return LastFailure();
         if (nRead == 0)
             break;
         nTotal += nRead;
+        if (nTotal < contentLength && !pace.Allows(MonotonicMs(), nTotal))
+            return Failed(ERROR_INTERNET_TIMEOUT);
     }
     // A cut record would be taken for the whole one.
     if (nTotal < contentLength)
@@ -126,7 +129,8 @@ void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t con
     }
 }
 
-CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength)
+CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength,
+                     CTransferPace& pace)
 {
     if (!request.m_pszFilePath)
         return Failed(ERROR_INVALID_PARAMETER);
@@ -147,7 +151,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     for (;;) {
         BYTE chunk[kLargestChunk] = {};
         DWORD nRead = 0;
-        if (!::InternetReadFile(hRequest, chunk, nChunk, &nRead)) {
+        if (!ReadChunk(hRequest, chunk, nChunk, nRead, pace, nTotal)) {
             nLoopError = ::GetLastError();
             break;
         }
@@ -164,6 +168,10 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
             break;
         if (nRead == 0)
             break;
+        if (!pace.Allows(MonotonicMs(), nTotal)) {
+            nLoopError = ERROR_INTERNET_TIMEOUT;
+            break;
+        }
     }
     slots.CloseFile();
     if (IsCompleteDownload(nTotal, contentLength))
@@ -171,8 +179,54 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
 }
 
+// One hop after another until a response that is no redirect. Every hop's host passes the
+// domain test before anything is sent to it; the hops share the response's deadline.
+CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, HttpTarget target,
+                             const std::vector<std::wstring>& domains, const CDeadline& deadline)
+{
+    const HttpOptions& options = request.m_options;
+    for (int hop = 0;; ++hop) {
+        if (options.bDomainTest && !IsAllowedHost(target.host, domains))
+            return Failed(ERROR_INTERNET_INVALID_URL);
+        if (deadline.HasPassed())
+            return Failed(ERROR_INTERNET_TIMEOUT);
+        slots.CloseRequest();
+        CStep step = KeepOpened(slots, CHttpSlots::Connection,
+                                ::InternetConnectW(slots.Get(CHttpSlots::Root), target.host.c_str(), target.port,
+                                                   nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+        if (!step.m_bOk)
+            return step;
+        step = KeepOpened(slots, CHttpSlots::Request,
+                          ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target.object.c_str(),
+                                             L"HTTP/1.1", nullptr, nullptr,
+                                             INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
+        if (!step.m_bOk)
+            return step;
+        const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
+        ApplyTimeLimits(hRequest, request.m_limits);
+        DWORD nError = ERROR_SUCCESS;
+        if (!SendWithin(slots, kRequestHeaders, kRequestHeadersChars, deadline.LeftMs(), nError))
+            return Failed(nError);
+        if (options.sink == HttpSink::Discard)
+            return Ok();
+        const std::optional<uint32_t> status = QueryStatusCode(hRequest);
+        if (!status || !IsRedirectStatus(*status))
+            return Ok();
+        // A redirect without a place to go is the answer itself, as WinInet would have left it.
+        const std::optional<std::wstring> location = QueryLocation(hRequest);
+        if (!location)
+            return Ok();
+        const std::optional<HttpTarget> next = RedirectTarget(target, *location);
+        if (!next || hop >= kMaxRedirectHops)
+            return Failed(ERROR_HTTP_REDIRECT_FAILED);
+        target = *next;
+    }
+}
+
 CStep Run(const CHttpRequest& request, CHttpSlots& slots)
 {
+    const CDeadline response(request.m_limits.nResponseMs);
+    CTransferPace pace(request.m_limits, MonotonicMs());
     const HttpOptions& options = request.m_options;
     const std::optional<std::wstring_view> remainder =
         StripScheme(request.m_pszAddress ? request.m_pszAddress : L"", options.scheme);
@@ -192,21 +246,13 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
                             ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!step.m_bOk)
         return step;
-    step = KeepOpened(slots, CHttpSlots::Connection,
-                      ::InternetConnectW(slots.Get(CHttpSlots::Root), target->host.c_str(), target->port, nullptr,
-                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    ApplyTimeLimits(slots.Get(CHttpSlots::Root), request.m_limits);
+    step = SendFollowingRedirects(request, slots, *target, domains, response);
     if (!step.m_bOk)
         return step;
-    step = KeepOpened(slots, CHttpSlots::Request,
-                      ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target->object.c_str(),
-                                         L"HTTP/1.1", nullptr, nullptr, INTERNET_FLAG_RELOAD, 0));
-    if (!step.m_bOk)
-        return step;
-    const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
-    if (!::HttpSendRequestW(hRequest, kRequestHeaders, kRequestHeadersChars, nullptr, 0))
-        return LastFailure();
     if (options.sink == HttpSink::Discard)
         return Ok();
+    const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
     if (options.bDomainTest && !AnsweredFromAllowedHost(hRequest, domains))
         return Failed(ERROR_INTERNET_INVALID_URL);
 
@@ -215,8 +261,8 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
     if (!step.m_bOk)
         return step;
     if (options.sink == HttpSink::Memory)
-        return ReadIntoMemory(hRequest, contentLength, request.m_pszMemory);
-    return StreamIntoFile(request, slots, hRequest, contentLength);
+        return ReadIntoMemory(hRequest, contentLength, pace, request.m_pszMemory);
+    return StreamIntoFile(request, slots, hRequest, contentLength, pace);
 }
 
 }  // namespace

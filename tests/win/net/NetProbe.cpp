@@ -2,7 +2,10 @@
 // tests/e2e/net, one command per run; prints what it saw as key=value lines (ASCII; texts in hex
 // of their UTF-8 bytes).
 //
-//   net_probe get <caller> <address> [file]   HttpGet with that caller's options
+//   net_probe get <caller> <address> [file] [limits=c,i,r,t,w,b]
+//                                             HttpGet with that caller's options (and, given, these
+//                                             time limits in ms: connect, idle, response, transfer,
+//                                             pace window, pace bytes); prints ms, the time it took
 //   net_probe cancel <address> <file>         a download cut short from another thread
 //   net_probe report <event>                  ReportStatisticsEvent, waiting for the ping
 //   net_probe disabledays                     WriteDisableDays
@@ -19,6 +22,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,12 +89,24 @@ HWND CreateControl(const wchar_t* className)
     return ::CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, nullptr, nullptr);
 }
 
-int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t* pszFile)
+bool ParseLimits(const std::wstring& text, HttpTimeLimits& limits)
+{
+    uint32_t values[6] = {};
+    if (std::swscanf(text.c_str(), L"limits=%u,%u,%u,%u,%u,%u", &values[0], &values[1], &values[2], &values[3],
+                     &values[4], &values[5]) != 6)
+        return false;
+    limits = {values[0], values[1], values[2], values[3], values[4], values[5]};
+    return true;
+}
+
+int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t* pszFile, const wchar_t* pszLimits)
 {
     const auto caller = kCallers.find(callerName);
     if (caller == kCallers.end())
         return 2;
     CHttpRequest request(caller->second, pszAddress);
+    if (pszLimits && !ParseLimits(pszLimits, request.m_limits))
+        return 2;
     wchar_t memory[kMemorySinkChars] = {};
     request.m_pszMemory = memory;
     request.m_pszFilePath = pszFile;
@@ -107,8 +123,10 @@ int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t
     if (request.m_options.bHandleSlots)
         request.m_pSlots = &slots;
 
+    const ULONGLONG start = ::GetTickCount64();
     const bool ok = HttpGet(request);
     const DWORD error = ok ? 0 : ::GetLastError();
+    Print("ms", ::GetTickCount64() - start);
     Print("ok", ok ? 1 : 0);
     Print("error", error);
     Print("text", Hex(memory));
@@ -213,8 +231,15 @@ int wmain(int argc, wchar_t** argv)
     if (argc < 2)
         return 2;
     const std::wstring command = argv[1];
-    if (command == L"get" && argc >= 4)
-        return Get(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+    if (command == L"get" && argc >= 4) {
+        std::vector<const wchar_t*> rest(argv + 4, argv + argc);
+        const wchar_t* pszLimits = nullptr;
+        if (!rest.empty() && std::wstring(rest.back()).rfind(L"limits=", 0) == 0) {
+            pszLimits = rest.back();
+            rest.pop_back();
+        }
+        return Get(argv[2], argv[3], rest.empty() ? nullptr : rest[0], pszLimits);
+    }
     if (command == L"cancel" && argc >= 4)
         return Cancel(argv[2], argv[3]);
     if (command == L"report" && argc >= 3)
