@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -129,21 +130,28 @@ void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t con
     }
 }
 
+// The body goes into "<path>.part", made anew, and is renamed over the path only once exactly
+// the announced length is in: a failed download leaves no partial file under the final name.
 CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength,
                      CTransferPace& pace)
 {
-    if (!request.m_pszFilePath)
+    if (!request.m_pszFilePath || !*request.m_pszFilePath)
         return Failed(ERROR_INVALID_PARAMETER);
-    // A file made anew, never one already there: a name planted beforehand as a link to someone's
+    const std::wstring partPath = std::wstring(request.m_pszFilePath) + L".part";
+    // Names made anew, never ones already there: a name planted beforehand as a link to someone's
     // own file, or with access of its own, would hand them what is downloaded (and run elevated).
-    if (!::DeleteFileW(request.m_pszFilePath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return LastFailure();
-    HANDLE hFile = ::CreateFileW(request.m_pszFilePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    for (const wchar_t* pszPath : {request.m_pszFilePath, partPath.c_str()}) {
+        if (!::DeleteFileW(pszPath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            return LastFailure();
+    }
+    HANDLE hFile = ::CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return LastFailure();
-    if (!slots.KeepFile(hFile))
+    if (!slots.KeepFile(hFile)) {
+        ::DeleteFileW(partPath.c_str());
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
+    }
 
     const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
     DWORD nLoopError = ERROR_SUCCESS;
@@ -151,19 +159,20 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     for (;;) {
         BYTE chunk[kLargestChunk] = {};
         DWORD nRead = 0;
-        if (!ReadChunk(hRequest, chunk, nChunk, nRead, pace, nTotal)) {
+        const unsigned nWanted = BytesToRead(nTotal, contentLength, nChunk);
+        if (nWanted > 0 && !ReadChunk(hRequest, chunk, nWanted, nRead, pace, nTotal)) {
             nLoopError = ::GetLastError();
             break;
         }
         DWORD nWritten = 0;
         if (nRead > 0 && (!::WriteFile(hFile, chunk, nRead, &nWritten, nullptr) || nWritten != nRead)) {
-            // Bytes that never reached the file do not count towards a complete download.
             nLoopError = ::GetLastError();
-            nTotal += nWritten;
             break;
         }
         nTotal += nRead;
         ReportProgress(request, nTotal, contentLength);
+        if (nTotal == contentLength)
+            break;
         if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
@@ -174,9 +183,14 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
         }
     }
     slots.CloseFile();
-    if (IsCompleteDownload(nTotal, contentLength))
+    if (IsCompleteDownload(nTotal, contentLength) &&
+        ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING))
         return Ok();
-    return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
+    const DWORD nError = nLoopError != ERROR_SUCCESS ? nLoopError
+                         : IsCompleteDownload(nTotal, contentLength) ? ::GetLastError()
+                                                                     : ERROR_HANDLE_EOF;
+    ::DeleteFileW(partPath.c_str());
+    return Failed(nError);
 }
 
 // One hop after another until a response that is no redirect. Every hop's host passes the

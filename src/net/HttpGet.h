@@ -24,7 +24,7 @@ struct CHttpRequest {
     HttpTimeLimits m_limits;
     const wchar_t* m_pszAddress;
     wchar_t* m_pszMemory = nullptr;          // Memory: kMemorySinkChars, zero-filled by the caller
-    const wchar_t* m_pszFilePath = nullptr;  // File: created or overwritten
+    const wchar_t* m_pszFilePath = nullptr;  // File: replaced once complete, else left absent
     HWND m_hProgressBar = nullptr;           // receives PBM_SETPOS after every chunk
     HWND m_hProgressLabel = nullptr;         // with HttpProgress::BarAndLabel: "已加载  n%"
     CHttpSlots* m_pSlots = nullptr;          // the calling dialog's, when its cancel path needs them

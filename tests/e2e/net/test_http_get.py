@@ -51,11 +51,14 @@ class HttpGetTest(unittest.TestCase):
             ("404", {}, False, None),
             ("500", {}, True, body),
             ("chunked", {}, False, None),
-            ("short", {"sent": 1200}, False, body[:1200]),
+            # A failed download leaves nothing under the final name.
+            ("short", {"sent": 1200}, False, None),
             ("slow", {"chunk": 1000, "delay": 0.05}, True, body),
             ("reset", {}, False, None),
-            # The reset may take the bytes before it with it on the way in.
-            ("reset", {"after": 700}, False, "prefix or none"),
+            ("reset", {"after": 700}, False, None),
+            # Exactly the announced length is taken, whatever comes after it.
+            ("long", {"declared": 100}, True, body[:100]),
+            ("long", {"declared": 0}, True, b""),
         ]
         for n, (kind, params, expected_ok, expected_file) in enumerate(cases):
             with self.subTest(fault=kind, params=params):
@@ -63,12 +66,8 @@ class HttpGetTest(unittest.TestCase):
                 self.server.set_fault(path, kind, **params)
                 result = self.get("newexe", self.url(path + "?size=%d" % size), "fault%d.bin" % n)
                 self.assertEqual(result["ok"], expected_ok)
-                if expected_file == "prefix or none":
-                    kept = result["file"] or b""
-                    self.assertLessEqual(len(kept), 700)
-                    self.assertEqual(kept, body[:len(kept)])
-                else:
-                    self.assertEqual(result["file"], expected_file)
+                self.assertEqual(result["file"], expected_file)
+                self.assertFalse(os.path.exists(self.machine.host_path("C:\\net\\fault%d.bin.part" % n)))
                 self.assertEqual(result["slots_empty"], "1")
 
     def test_500_keeps_its_own_body(self):
@@ -169,7 +168,7 @@ class HttpGetTest(unittest.TestCase):
                                   limits=(2000, 2000, 20000, 20000, 0, 0))
                 self.assertFalse(result["ok"])
                 self.assertLess(int(result["ms"]), 8000)
-                self.assertIn(result["file"], (None, generated_body_of(10)))
+                self.assertIsNone(result["file"])
 
     def test_trickled_answer_ends_at_the_response_deadline(self):
         # 30 s without limits
@@ -277,8 +276,10 @@ class HttpGetTest(unittest.TestCase):
                 self.assertEqual(result[prefix + "thread_cleared"], "1")
                 self.assertEqual(result[prefix + "file_released"], "1")
                 self.assertLess(int(result[prefix + "cancel_ms"]), 3000)
+                self.assertEqual(result[prefix + "final_absent"], "1")
         self.assertEqual(int(result["after"]), int(result["before"]))
-        self.assertLess(int(result["file_size"]), 65536)
+        # The worker that ended on its own took its partial file with it.
+        self.assertEqual(int(result["part_size"]), 0)
 
     def test_cancel_of_a_stalled_download_ends_within_the_grace_time(self):
         # One piece, then silence: a read blocked on it may have to be cut short by termination.
@@ -289,7 +290,9 @@ class HttpGetTest(unittest.TestCase):
                 self.assertLess(int(result[prefix + "cancel_ms"]), 2500)
                 self.assertEqual(result[prefix + "thread_cleared"], "1")
                 self.assertEqual(result[prefix + "file_released"], "1")
-        self.assertEqual(int(result["file_size"]), 512)
+                self.assertEqual(result[prefix + "final_absent"], "1")
+        # A terminated worker leaves its partial file under the temporary name only.
+        self.assertEqual(int(result["part_size"]), 512)
 
 
 if __name__ == "__main__":

@@ -173,11 +173,13 @@ ULONGLONG FileSize(const wchar_t* pszFile)
 void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::string& prefix)
 {
     CDownload download(pszAddress, pszFile);
+    // The body goes into "<file>.part" until it is complete.
+    const std::wstring part = std::wstring(pszFile) + L".part";
     const DWORD before = CountProcessHandles();
     COwnedHandle worker(::CreateThread(nullptr, 0, DownloadWorker, &download, 0, nullptr));
-    for (int i = 0; i < 500 && FileSize(pszFile) == 0; ++i)
+    for (int i = 0; i < 500 && FileSize(part.c_str()) == 0; ++i)
         ::Sleep(10);
-    const ULONGLONG sizeAtCancel = FileSize(pszFile);
+    const ULONGLONG sizeAtCancel = FileSize(part.c_str());
     const ULONGLONG start = ::GetTickCount64();
     CancelHttpWorker(worker, download.m_slots);
     const ULONGLONG cancelMs = ::GetTickCount64() - start;
@@ -190,9 +192,10 @@ void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::st
     Print(prefix + "cancel_ms", cancelMs);
     Print(prefix + "result", static_cast<unsigned long long>(download.m_nResult.load() + 1));  // 0: terminated
     Print(prefix + "thread_cleared", worker ? 0 : 1);
-    // Nobody may still hold the file: opening it without sharing must succeed.
-    COwnedFile exclusive(::CreateFileW(pszFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    Print(prefix + "file_released", exclusive ? 1 : 0);
+    // Nobody may still hold what is left of the file: opening it without sharing must succeed.
+    COwnedFile exclusive(::CreateFileW(part.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Print(prefix + "file_released", exclusive || ::GetLastError() == ERROR_FILE_NOT_FOUND ? 1 : 0);
+    Print(prefix + "final_absent", ::GetFileAttributesW(pszFile) == INVALID_FILE_ATTRIBUTES ? 1 : 0);
 }
 
 int Cancel(const wchar_t* pszAddress, const wchar_t* pszFile)
@@ -200,7 +203,7 @@ int Cancel(const wchar_t* pszAddress, const wchar_t* pszFile)
     // The first run loads WinInet and whatever it keeps for the process.
     CancelOnce(pszAddress, pszFile, "warm_");
     CancelOnce(pszAddress, pszFile, "");
-    Print("file_size", FileSize(pszFile));
+    Print("part_size", FileSize((std::wstring(pszFile) + L".part").c_str()));
     return 0;
 }
 
