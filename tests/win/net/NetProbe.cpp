@@ -1,6 +1,6 @@
 // Drives the fetch, the statistics ping and the DisableDays value for the end-to-end tests in
 // tests/e2e/net, one command per run; prints what it saw as key=value lines (ASCII; texts in hex
-// of their UTF-8 bytes).
+// of their UTF-8 bytes), after the line "probe=started".
 //
 //   net_probe get <caller> <address> [file] [limits=c,i,r,t,w,b]
 //                                             HttpGet with that caller's options (and, given, these
@@ -231,6 +231,8 @@ int Report(const std::wstring& eventName)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // First of all: the harness tells a run that reached the program from one Wine never started.
+    Print("probe", "started");
     if (argc < 2)
         return 2;
     const std::wstring command = argv[1];
