@@ -35,6 +35,46 @@ HMODULE LoadSystemDbgHelp()
     return ::LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
+// The dump holds the process's private memory (cookies, session data): SYSTEM and the
+// administrators only, built in the caller's frame, as the heap of a crashing process may be gone.
+struct CDumpSecurity {
+    BYTE system[SECURITY_MAX_SID_SIZE];
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    BYTE acl[sizeof(ACL) + 2 * (sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE)];
+    SECURITY_DESCRIPTOR sd;
+    SECURITY_ATTRIBUTES sa;
+};
+
+bool MakeDumpSecurity(CDumpSecurity& security) noexcept
+{
+    DWORD cbSystem = sizeof(security.system);
+    DWORD cbAdministrators = sizeof(security.administrators);
+    auto* pAcl = reinterpret_cast<ACL*>(security.acl);
+    if (!::CreateWellKnownSid(WinLocalSystemSid, nullptr, security.system, &cbSystem) ||
+        !::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, security.administrators, &cbAdministrators) ||
+        !::InitializeAcl(pAcl, sizeof(security.acl), ACL_REVISION) ||
+        !::AddAccessAllowedAce(pAcl, ACL_REVISION, FILE_ALL_ACCESS, security.system) ||
+        !::AddAccessAllowedAce(pAcl, ACL_REVISION, FILE_ALL_ACCESS, security.administrators) ||
+        !::InitializeSecurityDescriptor(&security.sd, SECURITY_DESCRIPTOR_REVISION) ||
+        !::SetSecurityDescriptorDacl(&security.sd, TRUE, pAcl, FALSE) ||
+        !::SetSecurityDescriptorControl(&security.sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return false;
+    security.sa = {sizeof(security.sa), &security.sd, FALSE};
+    return true;
+}
+
+// A file made anew under the name: whatever stood there (a link planted to someone's file) is
+// removed, not written through, and the new file gets no access from the folder.
+HANDLE CreateDumpFile(const wchar_t* pszPath) noexcept
+{
+    CDumpSecurity security;
+    if (!MakeDumpSecurity(security))
+        return INVALID_HANDLE_VALUE;
+    if (!::DeleteFileW(pszPath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return INVALID_HANDLE_VALUE;
+    return ::CreateFileW(pszPath, GENERIC_WRITE, 0, &security.sa, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
 void WriteCrashDump(HANDLE hFile, EXCEPTION_POINTERS* pExceptionPointers)
@@ -84,7 +124,7 @@ LONG CrashFilterWriting(EXCEPTION_POINTERS* pExceptionPointers, CrashDumpWriter 
         g_nCrashDumpState.store(NoDump);
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    HANDLE hFile = ::CreateFileW(dumpPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = CreateDumpFile(dumpPath);
     if (hFile != INVALID_HANDLE_VALUE) {
         pWrite(hFile, pExceptionPointers);
         ::CloseHandle(hFile);

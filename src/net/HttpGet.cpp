@@ -1,6 +1,7 @@
 #include "net/HttpGet.h"
 
 #include "store/ServerSettings.h"
+#include "net/HttpLimits.h"
 #include "net/HttpSlots.h"
 
 #include <commctrl.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -48,8 +50,8 @@ CStep KeepOpened(CHttpSlots& slots, CHttpSlots::Slot slot, HINTERNET hOpened)
     return Ok();
 }
 
-// WinInet follows redirects on its own; a download must still come from an allowed host, so the
-// address the response finally came from is tested as well.
+// Redirects are followed by hand, so this is the address last requested; tested once more as the
+// address the response came from.
 bool AnsweredFromAllowedHost(HINTERNET hRequest, const std::vector<std::wstring>& domains)
 {
     wchar_t url[INTERNET_MAX_URL_LENGTH + 1] = {};
@@ -85,7 +87,7 @@ CStep CheckResponse(HINTERNET hRequest, uint32_t& contentLength)
     return Ok();
 }
 
-CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut)
+CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, CTransferPace& pace, wchar_t* pszOut)
 {
     if (!pszOut)
         return Failed(ERROR_INVALID_PARAMETER);
@@ -95,11 +97,13 @@ CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut
     DWORD nTotal = 0;
     while (nTotal < contentLength) {
         DWORD nRead = 0;
-        if (!::InternetReadFile(hRequest, body + nTotal, contentLength - nTotal, &nRead))
+        if (!ReadChunk(hRequest, body + nTotal, contentLength - nTotal, nRead, pace, nTotal))
             return LastFailure();
         if (nRead == 0)
             break;
         nTotal += nRead;
+        if (nTotal < contentLength && !pace.Allows(MonotonicMs(), nTotal))
+            return Failed(ERROR_INTERNET_TIMEOUT);
     }
     // A cut record would be taken for the whole one.
     if (nTotal < contentLength)
@@ -141,20 +145,28 @@ private:
     unsigned m_nShown = ~0u;  // nothing shown yet
 };
 
-CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength)
+// The body goes into "<path>.part", made anew, and is renamed over the path only once exactly
+// the announced length is in: a failed download leaves no partial file under the final name.
+CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength,
+                     CTransferPace& pace)
 {
-    if (!request.m_pszFilePath)
+    if (!request.m_pszFilePath || !*request.m_pszFilePath)
         return Failed(ERROR_INVALID_PARAMETER);
-    // A file made anew, never one already there: a name planted beforehand as a link to someone's
+    const std::wstring partPath = std::wstring(request.m_pszFilePath) + L".part";
+    // Names made anew, never ones already there: a name planted beforehand as a link to someone's
     // own file, or with access of its own, would hand them what is downloaded (and run elevated).
-    if (!::DeleteFileW(request.m_pszFilePath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return LastFailure();
-    HANDLE hFile = ::CreateFileW(request.m_pszFilePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    for (const wchar_t* pszPath : {request.m_pszFilePath, partPath.c_str()}) {
+        if (!::DeleteFileW(pszPath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            return LastFailure();
+    }
+    HANDLE hFile = ::CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return LastFailure();
-    if (!slots.KeepFile(hFile))
+    if (!slots.KeepFile(hFile)) {
+        ::DeleteFileW(partPath.c_str());
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
+    }
 
     const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
     CProgressSink progress(request);
@@ -163,28 +175,38 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     for (;;) {
         BYTE chunk[kLargestChunk] = {};
         DWORD nRead = 0;
-        if (!::InternetReadFile(hRequest, chunk, nChunk, &nRead)) {
+        const unsigned nWanted = BytesToRead(nTotal, contentLength, nChunk);
+        if (nWanted > 0 && !ReadChunk(hRequest, chunk, nWanted, nRead, pace, nTotal)) {
             nLoopError = ::GetLastError();
             break;
         }
         DWORD nWritten = 0;
         if (nRead > 0 && (!::WriteFile(hFile, chunk, nRead, &nWritten, nullptr) || nWritten != nRead)) {
-            // Bytes that never reached the file do not count towards a complete download.
             nLoopError = ::GetLastError();
-            nTotal += nWritten;
             break;
         }
         nTotal += nRead;
         progress.Report(nTotal, contentLength);
+        if (nTotal == contentLength)
+            break;
         if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
             break;
+        if (!pace.Allows(MonotonicMs(), nTotal)) {
+            nLoopError = ERROR_INTERNET_TIMEOUT;
+            break;
+        }
     }
     slots.CloseFile();
-    if (IsCompleteDownload(nTotal, contentLength))
+    if (IsCompleteDownload(nTotal, contentLength) &&
+        ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING))
         return Ok();
-    return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
+    const DWORD nError = nLoopError != ERROR_SUCCESS ? nLoopError
+                         : IsCompleteDownload(nTotal, contentLength) ? ::GetLastError()
+                                                                     : ERROR_HANDLE_EOF;
+    ::DeleteFileW(partPath.c_str());
+    return Failed(nError);
 }
 
 // Downloads from the allowed domains (executables, the notice picture) stay out of the browser's
@@ -195,16 +217,54 @@ DWORD RequestFlags(const HttpOptions& options)
     return INTERNET_FLAG_RELOAD | (bDownload ? INTERNET_FLAG_NO_CACHE_WRITE : 0);
 }
 
-void SetTimeouts(HINTERNET hInternet, DWORD nTimeoutMs)
+// One hop after another until a response that is no redirect. Every hop's host passes the
+// domain test before anything is sent to it; the hops share the response's deadline.
+CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, HttpTarget target,
+                             const std::vector<std::wstring>& domains, const CDeadline& deadline)
 {
-    if (nTimeoutMs == 0)
-        return;
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-        ::InternetSetOptionW(hInternet, option, &nTimeoutMs, sizeof(nTimeoutMs));
+    const HttpOptions& options = request.m_options;
+    for (int hop = 0;; ++hop) {
+        if (options.bDomainTest && !IsAllowedHost(target.host, domains))
+            return Failed(ERROR_INTERNET_INVALID_URL);
+        if (deadline.HasPassed())
+            return Failed(ERROR_INTERNET_TIMEOUT);
+        slots.CloseRequest();
+        CStep step = KeepOpened(slots, CHttpSlots::Connection,
+                                ::InternetConnectW(slots.Get(CHttpSlots::Root), target.host.c_str(), target.port,
+                                                   nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+        if (!step.m_bOk)
+            return step;
+        step = KeepOpened(slots, CHttpSlots::Request,
+                          ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target.object.c_str(),
+                                             L"HTTP/1.1", nullptr, nullptr,
+                                             RequestFlags(options) | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
+        if (!step.m_bOk)
+            return step;
+        const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
+        ApplyTimeLimits(hRequest, request.m_limits);
+        DWORD nError = ERROR_SUCCESS;
+        if (!SendWithin(slots, kRequestHeaders, kRequestHeadersChars, deadline.LeftMs(), nError))
+            return Failed(nError);
+        if (options.sink == HttpSink::Discard)
+            return Ok();
+        const std::optional<uint32_t> status = QueryStatusCode(hRequest);
+        if (!status || !IsRedirectStatus(*status))
+            return Ok();
+        // A redirect without a place to go is the answer itself, as WinInet would have left it.
+        const std::optional<std::wstring> location = QueryLocation(hRequest);
+        if (!location)
+            return Ok();
+        const std::optional<HttpTarget> next = RedirectTarget(target, *location);
+        if (!next || hop >= kMaxRedirectHops)
+            return Failed(ERROR_HTTP_REDIRECT_FAILED);
+        target = *next;
+    }
 }
 
 CStep Run(const CHttpRequest& request, CHttpSlots& slots)
 {
+    const CDeadline response(request.m_limits.nResponseMs);
+    CTransferPace pace(request.m_limits, MonotonicMs());
     const HttpOptions& options = request.m_options;
     const std::optional<std::wstring_view> remainder =
         StripScheme(request.m_pszAddress ? request.m_pszAddress : L"", options.scheme);
@@ -224,24 +284,13 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
                             ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!step.m_bOk)
         return step;
-    SetTimeouts(slots.Get(CHttpSlots::Root), request.m_nTimeoutMs);
-    step = KeepOpened(slots, CHttpSlots::Connection,
-                      ::InternetConnectW(slots.Get(CHttpSlots::Root), target->host.c_str(), target->port, nullptr,
-                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    ApplyTimeLimits(slots.Get(CHttpSlots::Root), request.m_limits);
+    step = SendFollowingRedirects(request, slots, *target, domains, response);
     if (!step.m_bOk)
         return step;
-    step = KeepOpened(slots, CHttpSlots::Request,
-                      ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target->object.c_str(),
-                                         L"HTTP/1.1", nullptr, nullptr, RequestFlags(options), 0));
-    if (!step.m_bOk)
-        return step;
-    const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
-    // Wine takes the request's own limits, not those the root handle passes on.
-    SetTimeouts(hRequest, request.m_nTimeoutMs);
-    if (!::HttpSendRequestW(hRequest, kRequestHeaders, kRequestHeadersChars, nullptr, 0))
-        return LastFailure();
     if (options.sink == HttpSink::Discard)
         return Ok();
+    const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
     if (options.bDomainTest && !AnsweredFromAllowedHost(hRequest, domains))
         return Failed(ERROR_INTERNET_INVALID_URL);
 
@@ -250,8 +299,8 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
     if (!step.m_bOk)
         return step;
     if (options.sink == HttpSink::Memory)
-        return ReadIntoMemory(hRequest, contentLength, request.m_pszMemory);
-    return StreamIntoFile(request, slots, hRequest, contentLength);
+        return ReadIntoMemory(hRequest, contentLength, pace, request.m_pszMemory);
+    return StreamIntoFile(request, slots, hRequest, contentLength, pace);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "net/HttpCallers.h"
+#include "net/HttpLimitsRules.h"
 #include "net/HttpResponse.h"
 
 #include <windows.h>
@@ -15,23 +16,25 @@ class CHttpSlots;
 
 struct CHttpRequest {
     CHttpRequest(HttpCaller caller, const wchar_t* pszAddress) noexcept
-        : m_options(OptionsFor(caller)), m_pszAddress(pszAddress)
+        : m_options(OptionsFor(caller)), m_limits(TimeLimitsFor(caller)), m_pszAddress(pszAddress)
     {
     }
 
     HttpOptions m_options;
+    HttpTimeLimits m_limits;
     const wchar_t* m_pszAddress;
     wchar_t* m_pszMemory = nullptr;          // Memory: kMemorySinkChars, zero-filled by the caller
-    const wchar_t* m_pszFilePath = nullptr;  // File: created or overwritten
+    const wchar_t* m_pszFilePath = nullptr;  // File: replaced once complete, else left absent
     HWND m_hProgressBar = nullptr;           // receives PBM_SETPOS when the percentage changes
     HWND m_hProgressLabel = nullptr;         // with HttpProgress::BarAndLabel: "已加载  n%"
     CHttpSlots* m_pSlots = nullptr;          // the calling dialog's, when its cancel path needs them
-    // Time limit of connecting, sending and of each wait for data; 0 keeps WinInet's defaults.
-    DWORD m_nTimeoutMs = 0;
     // The domain test's list; when null, the AllowedDomains setting.
     const std::vector<std::wstring>* m_pAllowedDomains = nullptr;
 };
 
-// On failure the thread's last error is the failing call's (the ping's caller can still tell a
+// Redirects are followed here, not by WinInet: each hop's host passes the domain test (when on)
+// before its request is sent, and at most kMaxRedirectHops are followed. The ping reads nothing, so
+// it follows none. On failure the thread's last error is the failing call's (ERROR_INTERNET_TIMEOUT
+// when a time limit ended it) (the ping's caller can still tell a
 // refused connection from a failed send after the handles are closed).
 bool HttpGet(const CHttpRequest& request);

@@ -50,7 +50,15 @@ bool FitsMemorySink(uint32_t contentLength)
 
 bool IsCompleteDownload(uint64_t received, uint32_t contentLength)
 {
-    return received >= contentLength;
+    return received == contentLength;
+}
+
+unsigned BytesToRead(uint64_t received, uint32_t contentLength, unsigned chunk)
+{
+    if (received >= contentLength)
+        return 0;
+    const uint64_t left = contentLength - received;
+    return left < chunk ? static_cast<unsigned>(left) : chunk;
 }
 
 unsigned ProgressPercent(uint64_t received, uint32_t contentLength)

@@ -19,8 +19,12 @@ std::optional<uint32_t> ParseContentLength(std::wstring_view text);
 
 bool FitsMemorySink(uint32_t contentLength);
 
-// A file download is complete once the bytes received reach the announced length.
+// A file download is complete when exactly the announced length has been received.
 bool IsCompleteDownload(uint64_t received, uint32_t contentLength);
+
+// The next read of a download: at most a chunk, never beyond the announced length, so that a
+// server sending more than it announced does not get it into the file. 0 once the length is in.
+unsigned BytesToRead(uint64_t received, uint32_t contentLength, unsigned chunk);
 
 // Whole percent of the announced length received, at most 100; an empty body counts as done.
 unsigned ProgressPercent(uint64_t received, uint32_t contentLength);

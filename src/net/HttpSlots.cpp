@@ -110,6 +110,28 @@ void CHttpSlots::CloseNetwork() noexcept
     }
 }
 
+void CHttpSlots::CloseRequest() noexcept
+{
+    HINTERNET hRequest = nullptr;
+    HINTERNET hConnection = nullptr;
+    {
+        CExclusive hold(m_lock);
+        hRequest = std::exchange(m_hSlots[Request], nullptr);
+        hConnection = std::exchange(m_hSlots[Connection], nullptr);
+    }
+    if (hRequest)
+        ::InternetCloseHandle(hRequest);
+    if (hConnection)
+        ::InternetCloseHandle(hConnection);
+}
+
+void CHttpSlots::TakeNetwork(HINTERNET (&taken)[SlotCount]) noexcept
+{
+    CExclusive hold(m_lock);
+    for (int i = 0; i < SlotCount; ++i)
+        taken[i] = std::exchange(m_hSlots[i], nullptr);
+}
+
 void CHttpSlots::Cancel() noexcept
 {
     {

@@ -27,6 +27,11 @@ public:
 
     // Closes the request, connection and root handles still held, in that order, and clears them.
     void CloseNetwork() noexcept;
+    // Closes the request and connection handles, in that order, keeping the root: a redirect's
+    // next hop opens its own.
+    void CloseRequest() noexcept;
+    // Hands the network handles over to whoever closes them later, clearing the slots.
+    void TakeNetwork(HINTERNET (&taken)[SlotCount]) noexcept;
     // As CloseNetwork, and every later Keep fails until Rearm: the dialog's cancel.
     void Cancel() noexcept;
     // Closes the file still held; only once the worker has ended or cannot run any more.

@@ -3,12 +3,15 @@
 #include "store/DisableDays.h"
 #include "setup/Install.h"
 #include "setup/Statistics.h"
+#include "net/HttpLimitsRules.h"
 
 #include <windows.h>
 
 void WaitForPing(const CPingEvents& events)
 {
-    ::WaitForSingleObject(events.m_hPingFinished, INFINITE);
+    // The ping keeps to its own limits; the margin covers what they cannot bound (a name lookup).
+    constexpr DWORD kMarginMs = 5000;
+    ::WaitForSingleObject(events.m_hPingFinished, TimeLimitsFor(HttpCaller::StatisticsPing).nTransferMs + kMarginMs);
 }
 
 void ReportAndWaitForPing(StatisticsEvent event, const CPingEvents& events)

@@ -5,9 +5,10 @@
 
 struct CPingEvents;
 
-// Waits without time-out until the started report's request is over.
+// Waits until the started report's request is over, or a little longer than the ping's own time
+// limits allow: a process that ends then loses the report, as a closed main window does.
 void WaitForPing(const CPingEvents& events);
-// Reports the event and, when its worker runs, waits without time-out until its request is over.
+// Reports the event and, when its worker runs, waits for its request as WaitForPing does.
 void ReportAndWaitForPing(StatisticsEvent event, const CPingEvents& events);
 
 // Installs, then writes DisableDays and reports the installation when the installation succeeded.

@@ -90,7 +90,10 @@ bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
     const std::wstring address = settings.Value(ServerSetting::UpdateHost) + kConfigPath;
     CHttpRequest request(HttpCaller::UpdateConfig, address.c_str());
     request.m_pszFilePath = configPath;
-    request.m_nTimeoutMs = kConfigTimeoutMs;
+    // The start-up waits for this answer: a host that takes the connection and says nothing must
+    // not hold the main window back for long.
+    request.m_limits.nConnectMs = request.m_limits.nIdleMs = request.m_limits.nResponseMs = kConfigTimeoutMs;
+    request.m_limits.nTransferMs = kConfigTimeoutMs;
     if (!HttpGet(request))
         return false;
     wchar_t key[kServerKeyChars] = {};

@@ -166,6 +166,13 @@ class FaultTests(StandinTestCase):
         self.assertEqual(sum(1 for name in reply.headers if name.startswith("x-flood-")), 5000)
         self.assertEqual(reply.body, self.normal)
 
+    def test_long_sends_more_than_it_announces(self):
+        self.server.set_fault(NOTICE, "long", declared=10)
+        reply = self.raw(NOTICE)
+        self.assertEqual(reply.headers["content-length"], "10")
+        self.assertEqual(reply.body, self.normal)
+        self.assertIn(reply.ending, ("eof", "complete"))
+
     def test_bad_fault_requests_are_refused(self):
         for path, kind, params in (("/x", "teapot", {}), ("/__standin/log", "404", {}), ("x", "404", {}),
                                    ("/x", "slow", {"delay": -1}), ("/x", "404", {"times": 0}),

@@ -92,7 +92,7 @@ class StandinControl:
         self._call("POST", "content/clear", {} if path is None else {"path": path})
 
     def set_fault(self, path, kind, **params):
-        """kind: 404, 500, chunked, short, slow, reset, silent, trickle, redirect, flood; params as in
+        """kind: 404, 500, chunked, short, slow, reset, silent, trickle, redirect, flood, long; params as in
         README.md; times=n limits it."""
         return self._call("POST", "fault", dict(params, path=path, kind=str(kind)))["fault"]
 

@@ -8,7 +8,7 @@ from bodies import MAX_GENERATED, BytesBody, FileBody, PatternBody, state_file
 from routes import Response
 
 PREFIX = "/__standin/"
-FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset", "silent", "trickle", "redirect", "flood")
+FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset", "silent", "trickle", "redirect", "flood", "long")
 SILENT_STAGES = ("accept", "status", "headers")
 
 
@@ -127,6 +127,8 @@ def parse_fault(fields):
         if location is not None and (not isinstance(location, str) or any(c in location for c in "\r\n")):
             raise ControlError("location must be a text without line breaks")
         fault["location"] = location
+    if kind == "long":
+        fault["declared"] = _number(fields, "declared", 0, 0)
     if kind == "flood":
         fault["count"] = _number(fields, "count", 200000, 0)
     return fault

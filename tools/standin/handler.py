@@ -145,6 +145,8 @@ class StandinHandler(BaseHTTPRequestHandler):
             self._send_redirect(path, query, fault["status"], fault["location"])
         elif kind == "flood":
             self._send_flooded(response, fault["count"])
+        elif kind == "long":
+            self._send_longer(response, fault["declared"])
         else:
             self._send_plain(response)
 
@@ -247,6 +249,15 @@ class StandinHandler(BaseHTTPRequestHandler):
                                           "?" + query if query else "")
         body = ("<a href=\"%s\">moved</a>" % location).encode("utf-8")
         self._send_plain(routes.Response(status, "text/html; charset=utf-8", body, [("Location", location)]))
+
+    def _send_longer(self, response, declared):
+        """Announces declared bytes, sends the whole body all the same, then closes."""
+        self.close_connection = True
+        head = self._head_bytes(response)
+        head = head.replace(b"Content-Length: %d\r\n" % response.body.length, b"Content-Length: %d\r\n" % declared)
+        self.wfile.write(head)
+        self._write_body(response.body)
+        self.wfile.flush()
 
     def _send_flooded(self, response, count):
         head = self._head_bytes(response)

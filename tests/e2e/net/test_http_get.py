@@ -3,6 +3,7 @@ the file left on disk, the fixed request texts, address splitting, the domain te
 sink's limit, progress, and a download cancelled from another thread."""
 
 import os
+import subprocess
 import unittest
 
 from e2elib import Machine, StandinProcess
@@ -29,9 +30,10 @@ class HttpGetTest(unittest.TestCase):
     def url(self, path):
         return "http://%s%s" % (self.server.host, path)
 
-    def get(self, caller, address, name=None):
+    def get(self, caller, address, name=None, limits=None, timeout=120):
         target = "C:\\net\\%s" % name if name else None
-        values = run_probe(self.machine, "get", caller, address, *([target] if target else []))
+        extra = ([target] if target else []) + (["limits=" + ",".join(map(str, limits))] if limits else [])
+        values = run_probe(self.machine, "get", caller, address, *extra, timeout=timeout)
         values["ok"] = values["ok"] == "1"
         if target:
             path = self.machine.host_path(target)
@@ -49,11 +51,14 @@ class HttpGetTest(unittest.TestCase):
             ("404", {}, False, None),
             ("500", {}, True, body),
             ("chunked", {}, False, None),
-            ("short", {"sent": 1200}, False, body[:1200]),
+            # A failed download leaves nothing under the final name.
+            ("short", {"sent": 1200}, False, None),
             ("slow", {"chunk": 1000, "delay": 0.05}, True, body),
             ("reset", {}, False, None),
-            # The reset may take the bytes before it with it on the way in.
-            ("reset", {"after": 700}, False, "prefix or none"),
+            ("reset", {"after": 700}, False, None),
+            # Exactly the announced length is taken, whatever comes after it.
+            ("long", {"declared": 100}, True, body[:100]),
+            ("long", {"declared": 0}, True, b""),
         ]
         for n, (kind, params, expected_ok, expected_file) in enumerate(cases):
             with self.subTest(fault=kind, params=params):
@@ -61,12 +66,8 @@ class HttpGetTest(unittest.TestCase):
                 self.server.set_fault(path, kind, **params)
                 result = self.get("newexe", self.url(path + "?size=%d" % size), "fault%d.bin" % n)
                 self.assertEqual(result["ok"], expected_ok)
-                if expected_file == "prefix or none":
-                    kept = result["file"] or b""
-                    self.assertLessEqual(len(kept), 700)
-                    self.assertEqual(kept, body[:len(kept)])
-                else:
-                    self.assertEqual(result["file"], expected_file)
+                self.assertEqual(result["file"], expected_file)
+                self.assertFalse(os.path.exists(self.machine.host_path("C:\\net\\fault%d.bin.part" % n)))
                 self.assertEqual(result["slots_empty"], "1")
 
     def test_500_keeps_its_own_body(self):
@@ -147,11 +148,79 @@ class HttpGetTest(unittest.TestCase):
         inside = "http://127.0.0.1:%s/download/moved.bin?size=300" % port
         for n, (target, expected_ok) in enumerate(((outside, False), (inside, True))):
             with self.subTest(target=target):
+                self.server.clear_log()
                 self.server.set_content("/download/redirect%d.bin" % n, status=302, text="moved",
                                         headers={"Location": target})
                 result = self.get("newexe", self.url("/download/redirect%d.bin" % n), "redirect%d.bin" % n)
                 self.assertEqual(result["ok"], expected_ok)
                 self.assertEqual(result["file"], generated_body_of(300) if expected_ok else None)
+                # The refused host gets no request at all: the test comes before each hop is sent.
+                hosts = [dict((k.lower(), v) for k, v in e["headers"]).get("host") for e in self.server.log()]
+                self.assertNotIn("localhost:%s" % port, hosts)
+
+    def test_silence_ends_at_the_idle_limit(self):
+        # accept and never answer; a status line then silence; headers and 10 bytes then silence
+        for n, params in enumerate(({"stage": "accept"}, {"stage": "status"}, {"stage": "headers", "after": 10})):
+            with self.subTest(params=params):
+                path = "/download/silent%d.bin" % n
+                self.server.set_fault(path, "silent", **params)
+                result = self.get("noticepic", self.url(path + "?size=3000"), "silent%d.bin" % n,
+                                  limits=(2000, 2000, 20000, 20000, 0, 0))
+                self.assertFalse(result["ok"])
+                self.assertLess(int(result["ms"]), 8000)
+                self.assertIsNone(result["file"])
+
+    def test_trickled_answer_ends_at_the_response_deadline(self):
+        # 30 s without limits
+        self.server.set_fault("/download/head.bin", "trickle", piece=1, delay=0.2)
+        result = self.get("noticepic", self.url("/download/head.bin?size=3000"), "head.bin",
+                          limits=(2000, 2000, 3000, 20000, 0, 0))
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12002")  # ERROR_INTERNET_TIMEOUT
+        self.assertLess(int(result["ms"]), 6000)
+        self.assertIsNone(result["file"])
+
+    def test_header_flood_ends_at_the_response_deadline(self):
+        # Wine takes in headers in quadratic time: minutes without limits.
+        self.server.set_fault("/download/flood.bin", "flood", count=200000)
+        try:
+            result = self.get("noticepic", self.url("/download/flood.bin?size=3000"), "flood.bin",
+                              limits=(2000, 2000, 3000, 20000, 0, 0), timeout=60)
+        except subprocess.TimeoutExpired:
+            # Measured: in about one run of eight under Wine the whole process stands still until
+            # the flood is taken in (its waiting thread, polling the performance counter, as well).
+            self.skipTest("Wine held the process still during the flood")
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12002")
+        self.assertLess(int(result["ms"]), 6000)
+        self.assertIsNone(result["file"])
+
+    def test_a_body_that_stops_coming_is_cut_and_a_steady_slow_one_is_not(self):
+        paced = (2000, 2000, 5000, 0, 2000, 1000)
+        self.server.set_fault("/download/crawl.bin", "slow", chunk=10, delay=0.2)  # 50 bytes a second
+        result = self.get("newexe", self.url("/download/crawl.bin?size=100000"), "crawl.bin", limits=paced)
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12002")
+        self.assertLess(int(result["ms"]), 8000)
+        self.server.set_fault("/download/steady.bin", "slow", chunk=1000, delay=0.5)  # 2000 bytes a second
+        result = self.get("newexe", self.url("/download/steady.bin?size=9000"), "steady.bin", limits=paced)
+        self.assertTrue(result["ok"])
+        self.assertGreater(int(result["ms"]), 3500, "slower than any limit of the whole transfer")
+        self.assertEqual(result["file"], generated_body_of(9000))
+
+    def test_redirect_loop_ends_after_five_hops(self):
+        self.server.set_fault("/download/loop.bin", "redirect")
+        result = self.get("newexe", self.url("/download/loop.bin"), "loop.bin")
+        self.assertFalse(result["ok"])
+        self.assertEqual(result["error"], "12156")  # ERROR_HTTP_REDIRECT_FAILED
+        self.assertEqual(len(self.server.log("/download/loop.bin")), 6)
+        self.assertIsNone(result["file"])
+
+    def test_ping_to_a_silent_server_ends_within_its_own_limits(self):
+        self.server.set_fault("/active.htm", "silent")
+        result = self.get("ping", "http://%s/active.htm?tag=kavrin&ver=3.0.0.1&count=1" % self.server.host)
+        self.assertFalse(result["ok"])
+        self.assertLess(int(result["ms"]), 15000)
 
     def test_notice_must_be_shorter_than_1024_bytes(self):
         record = "1|2099-12-31|系统公告||维护通知||3".encode("gbk")
@@ -207,8 +276,10 @@ class HttpGetTest(unittest.TestCase):
                 self.assertEqual(result[prefix + "thread_cleared"], "1")
                 self.assertEqual(result[prefix + "file_released"], "1")
                 self.assertLess(int(result[prefix + "cancel_ms"]), 3000)
+                self.assertEqual(result[prefix + "final_absent"], "1")
         self.assertEqual(int(result["after"]), int(result["before"]))
-        self.assertLess(int(result["file_size"]), 65536)
+        # The worker that ended on its own took its partial file with it.
+        self.assertEqual(int(result["part_size"]), 0)
 
     def test_cancel_of_a_stalled_download_ends_within_the_grace_time(self):
         # One piece, then silence: a read blocked on it may have to be cut short by termination.
@@ -219,7 +290,9 @@ class HttpGetTest(unittest.TestCase):
                 self.assertLess(int(result[prefix + "cancel_ms"]), 2500)
                 self.assertEqual(result[prefix + "thread_cleared"], "1")
                 self.assertEqual(result[prefix + "file_released"], "1")
-        self.assertEqual(int(result["file_size"]), 512)
+                self.assertEqual(result[prefix + "final_absent"], "1")
+        # A terminated worker leaves its partial file under the temporary name only.
+        self.assertEqual(int(result["part_size"]), 512)
 
 
 if __name__ == "__main__":

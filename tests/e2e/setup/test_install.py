@@ -4,6 +4,7 @@ fresh machine against the stand-in servers."""
 import os
 import shutil
 import subprocess
+import time
 
 from e2elib import KAVRIN_EXE, LAUNCHER_KEY, wait_until
 from setup.setup_machine import (COMMON_DESKTOP, INSTALLED, LAUNCHER_NAME, NO, OK, START_MENU, UNINSTALL_NAME,
@@ -132,6 +133,17 @@ class InstallScenarios(SetupCase):
         with open(m.host_path(INSTALLED), "rb") as f:
             self.assertEqual(f.read(), planted)
         self.assertEqual(self.server.log("/install.htm"), [])
+
+    def test_sibling_site_start_ends_when_the_statistics_server_never_answers(self):
+        # The one-shot modes wait for their ping: a server that accepts and stays silent must not
+        # keep the process for as long as it holds the connection.
+        m = self.machine("setup-silent-ping")
+        self.server.set_fault("/active.htm", "silent")
+        m.copy_in(KAVRIN_EXE, r"C:\x\setup.exe")
+        started = time.monotonic()
+        self.assertEqual(m.run([r"C:\x\setup.exe", "/RizuD"], timeout=60), 0)
+        self.assertLess(time.monotonic() - started, 30)
+        self.assertEqual(len(self.server.log("/active.htm")), 1)
 
     def test_install_under_another_name_points_the_shortcuts_at_it(self):
         m = self.machine("setup-rename")

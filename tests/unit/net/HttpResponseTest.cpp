@@ -35,6 +35,20 @@ TEST(HttpResponse, DownloadCompleteOnceTheAnnouncedLengthArrived)
     EXPECT_TRUE(IsCompleteDownload(65536, 65536));
     EXPECT_FALSE(IsCompleteDownload(65535, 65536));
     EXPECT_FALSE(IsCompleteDownload(0, 1));
+    // More than announced is no complete download of what was announced.
+    EXPECT_FALSE(IsCompleteDownload(100000, 100));
+    EXPECT_FALSE(IsCompleteDownload(5000, 0));
+}
+
+TEST(HttpResponse, ReadsStopAtTheAnnouncedLength)
+{
+    EXPECT_EQ(BytesToRead(0, 100, 512), 100u);
+    EXPECT_EQ(BytesToRead(0, 100000, 512), 512u);
+    EXPECT_EQ(BytesToRead(99840, 100000, 512), 160u);
+    EXPECT_EQ(BytesToRead(100000, 100000, 512), 0u);
+    EXPECT_EQ(BytesToRead(0, 0, 1024), 0u);
+    EXPECT_EQ(BytesToRead(7, 5, 1024), 0u);
+    EXPECT_EQ(BytesToRead(0, 0xFFFFFFFF, 1024), 1024u);
 }
 
 TEST(HttpResponse, ProgressPercentAndLabel)

@@ -1,5 +1,6 @@
 #include "framework/Handles.h"
 
+#include <aclapi.h>
 #include <dbghelp.h>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,47 @@ TEST_F(CrashDumpTest, FaultInsideTheDumpWriterLetsTheSystemHandlingFollowAtOnce)
     // for the dump it is writing itself.
     EXPECT_EQ(Run(L"reenter"), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
     EXPECT_LT(::GetTickCount64() - start, 20000u);
+}
+
+// Under Wine the access list maps to the file's mode bits and back; that keeps whether others may
+// read, which is what matters for a dump of private memory.
+TEST_F(CrashDumpTest, DumpIsForSystemAndAdministratorsOnly)
+{
+    ASSERT_EQ(Run(L"crash"), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+    PACL pDacl = nullptr;
+    PSECURITY_DESCRIPTOR pSd = nullptr;
+    ASSERT_EQ(::GetNamedSecurityInfoW((m_folder + L"launcher.dmp").c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, &pDacl, nullptr, &pSd),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    COwnedLocalMemory held(pSd);
+    ASSERT_NE(pDacl, nullptr);
+    BYTE world[SECURITY_MAX_SID_SIZE], users[SECURITY_MAX_SID_SIZE], authenticated[SECURITY_MAX_SID_SIZE];
+    DWORD cb1 = sizeof(world), cb2 = sizeof(users), cb3 = sizeof(authenticated);
+    ASSERT_TRUE(::CreateWellKnownSid(WinWorldSid, nullptr, world, &cb1));
+    ASSERT_TRUE(::CreateWellKnownSid(WinBuiltinUsersSid, nullptr, users, &cb2));
+    ASSERT_TRUE(::CreateWellKnownSid(WinAuthenticatedUserSid, nullptr, authenticated, &cb3));
+    for (DWORD i = 0; i < pDacl->AceCount; ++i) {
+        ACE_HEADER* pHeader = nullptr;
+        ASSERT_TRUE(::GetAce(pDacl, i, reinterpret_cast<void**>(&pHeader)));
+        if (pHeader->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* pAce = reinterpret_cast<ACCESS_ALLOWED_ACE*>(pHeader);
+        PSID pSid = &pAce->SidStart;
+        const bool bOthers = ::EqualSid(pSid, world) || ::EqualSid(pSid, users) || ::EqualSid(pSid, authenticated);
+        EXPECT_FALSE(bOthers && (pAce->Mask & (FILE_READ_DATA | GENERIC_READ | GENERIC_ALL))) << std::hex << pAce->Mask;
+    }
+}
+
+TEST_F(CrashDumpTest, ALinkPlantedUnderTheDumpNameIsReplacedNotWrittenThrough)
+{
+    const std::wstring victim = m_folder + L"victim.txt";
+    WriteAll(victim, "someone's file");
+    ASSERT_TRUE(::CreateHardLinkW((m_folder + L"launcher.dmp").c_str(), victim.c_str(), nullptr));
+    EXPECT_EQ(Run(L"crash"), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+    const std::vector<char> kept = ReadAll(victim);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone's file");
+    EXPECT_EQ(DumpedExceptionCode(ReadAll(m_folder + L"launcher.dmp")), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+    ::DeleteFileW(victim.c_str());
 }
 
 TEST_F(CrashDumpTest, SecondExceptionEndsTheProcessWithoutASecondDump)

@@ -1,8 +1,11 @@
 // Drives the fetch, the statistics ping and the DisableDays value for the end-to-end tests in
 // tests/e2e/net, one command per run; prints what it saw as key=value lines (ASCII; texts in hex
-// of their UTF-8 bytes).
+// of their UTF-8 bytes), after the line "probe=started".
 //
-//   net_probe get <caller> <address> [file]   HttpGet with that caller's options
+//   net_probe get <caller> <address> [file] [limits=c,i,r,t,w,b]
+//                                             HttpGet with that caller's options (and, given, these
+//                                             time limits in ms: connect, idle, response, transfer,
+//                                             pace window, pace bytes); prints ms, the time it took
 //   net_probe cancel <address> <file>         a download cut short from another thread
 //   net_probe report <event>                  ReportStatisticsEvent, waiting for the ping
 //   net_probe disabledays                     WriteDisableDays
@@ -19,6 +22,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,12 +89,24 @@ HWND CreateControl(const wchar_t* className)
     return ::CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, nullptr, nullptr);
 }
 
-int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t* pszFile)
+bool ParseLimits(const std::wstring& text, HttpTimeLimits& limits)
+{
+    uint32_t values[6] = {};
+    if (std::swscanf(text.c_str(), L"limits=%u,%u,%u,%u,%u,%u", &values[0], &values[1], &values[2], &values[3],
+                     &values[4], &values[5]) != 6)
+        return false;
+    limits = {values[0], values[1], values[2], values[3], values[4], values[5]};
+    return true;
+}
+
+int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t* pszFile, const wchar_t* pszLimits)
 {
     const auto caller = kCallers.find(callerName);
     if (caller == kCallers.end())
         return 2;
     CHttpRequest request(caller->second, pszAddress);
+    if (pszLimits && !ParseLimits(pszLimits, request.m_limits))
+        return 2;
     wchar_t memory[kMemorySinkChars] = {};
     request.m_pszMemory = memory;
     request.m_pszFilePath = pszFile;
@@ -107,8 +123,10 @@ int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t
     if (request.m_options.bHandleSlots)
         request.m_pSlots = &slots;
 
+    const ULONGLONG start = ::GetTickCount64();
     const bool ok = HttpGet(request);
     const DWORD error = ok ? 0 : ::GetLastError();
+    Print("ms", ::GetTickCount64() - start);
     Print("ok", ok ? 1 : 0);
     Print("error", error);
     Print("text", Hex(memory));
@@ -155,11 +173,13 @@ ULONGLONG FileSize(const wchar_t* pszFile)
 void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::string& prefix)
 {
     CDownload download(pszAddress, pszFile);
+    // The body goes into "<file>.part" until it is complete.
+    const std::wstring part = std::wstring(pszFile) + L".part";
     const DWORD before = CountProcessHandles();
     COwnedHandle worker(::CreateThread(nullptr, 0, DownloadWorker, &download, 0, nullptr));
-    for (int i = 0; i < 500 && FileSize(pszFile) == 0; ++i)
+    for (int i = 0; i < 500 && FileSize(part.c_str()) == 0; ++i)
         ::Sleep(10);
-    const ULONGLONG sizeAtCancel = FileSize(pszFile);
+    const ULONGLONG sizeAtCancel = FileSize(part.c_str());
     const ULONGLONG start = ::GetTickCount64();
     CancelHttpWorker(worker, download.m_slots);
     const ULONGLONG cancelMs = ::GetTickCount64() - start;
@@ -172,9 +192,10 @@ void CancelOnce(const wchar_t* pszAddress, const wchar_t* pszFile, const std::st
     Print(prefix + "cancel_ms", cancelMs);
     Print(prefix + "result", static_cast<unsigned long long>(download.m_nResult.load() + 1));  // 0: terminated
     Print(prefix + "thread_cleared", worker ? 0 : 1);
-    // Nobody may still hold the file: opening it without sharing must succeed.
-    COwnedFile exclusive(::CreateFileW(pszFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    Print(prefix + "file_released", exclusive ? 1 : 0);
+    // Nobody may still hold what is left of the file: opening it without sharing must succeed.
+    COwnedFile exclusive(::CreateFileW(part.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Print(prefix + "file_released", exclusive || ::GetLastError() == ERROR_FILE_NOT_FOUND ? 1 : 0);
+    Print(prefix + "final_absent", ::GetFileAttributesW(pszFile) == INVALID_FILE_ATTRIBUTES ? 1 : 0);
 }
 
 int Cancel(const wchar_t* pszAddress, const wchar_t* pszFile)
@@ -182,7 +203,7 @@ int Cancel(const wchar_t* pszAddress, const wchar_t* pszFile)
     // The first run loads WinInet and whatever it keeps for the process.
     CancelOnce(pszAddress, pszFile, "warm_");
     CancelOnce(pszAddress, pszFile, "");
-    Print("file_size", FileSize(pszFile));
+    Print("part_size", FileSize((std::wstring(pszFile) + L".part").c_str()));
     return 0;
 }
 
@@ -210,11 +231,20 @@ int Report(const std::wstring& eventName)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // First of all: the harness tells a run that reached the program from one Wine never started.
+    Print("probe", "started");
     if (argc < 2)
         return 2;
     const std::wstring command = argv[1];
-    if (command == L"get" && argc >= 4)
-        return Get(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+    if (command == L"get" && argc >= 4) {
+        std::vector<const wchar_t*> rest(argv + 4, argv + argc);
+        const wchar_t* pszLimits = nullptr;
+        if (!rest.empty() && std::wstring(rest.back()).rfind(L"limits=", 0) == 0) {
+            pszLimits = rest.back();
+            rest.pop_back();
+        }
+        return Get(argv[2], argv[3], rest.empty() ? nullptr : rest[0], pszLimits);
+    }
     if (command == L"cancel" && argc >= 4)
         return Cancel(argv[2], argv[3]);
     if (command == L"report" && argc >= 3)
