@@ -90,6 +90,17 @@ bool IsSafe(std::string_view path)
     return true;
 }
 
+bool IsSafeText(std::wstring_view path)
+{
+    if (path.empty())
+        return false;
+    for (wchar_t c : path) {
+        if (c < 0x80 && !IsSafeByte(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 // What cmd makes of a quoted argument: the text between the quotes with "%%" read as "%". Nothing
 // when it is not one quoted argument or a single "%" would start a variable.
 std::optional<std::string> Unquote(std::string_view quoted)
@@ -197,7 +208,12 @@ void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view s
     FUZZ_CHECK(ScriptFolderOf(exe) == folder);
     const std::optional<std::string> folderBytes = cp.Encode(ScriptFolderOf(exe));
     FUZZ_CHECK(folderBytes.has_value());
-    if (!IsBatchSafePath(*exeBytes) || !IsBatchSafePath(*selfBytes) || !IsBatchSafePath(*folderBytes))
+    // A path whose characters are all allowed stays allowed in GBK: cmd reads the code page's
+    // double-byte characters whole, so a trail byte of 0x7C is no "|".
+    const bool exeSafe = IsSafeText(exe), selfSafe = IsSafeText(self);
+    FUZZ_CHECK(IsBatchSafePath(*exeBytes) == exeSafe);
+    FUZZ_CHECK(IsBatchSafePath(*selfBytes) == selfSafe);
+    if (!exeSafe || !selfSafe || !IsSafeText(folder))
         return;
     const std::optional<std::string> script =
         BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes);
