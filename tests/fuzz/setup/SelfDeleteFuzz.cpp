@@ -24,7 +24,10 @@ public:
         iconv_close(m_toGbk);
         iconv_close(m_fromGbk);
     }
-    bool Usable() const { return m_toGbk != reinterpret_cast<iconv_t>(-1) && m_fromGbk != reinterpret_cast<iconv_t>(-1); }
+    bool Usable() const
+    {
+        return m_toGbk != reinterpret_cast<iconv_t>(-1) && m_fromGbk != reinterpret_cast<iconv_t>(-1);
+    }
 
     std::optional<std::string> Encode(std::wstring_view text) const
     {

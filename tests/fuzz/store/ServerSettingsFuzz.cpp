@@ -54,7 +54,8 @@ bool IsPortText(std::wstring_view digits)
 bool IsHostForm(std::wstring_view text)
 {
     const size_t colon = text.find(L':');
-    return colon == std::wstring_view::npos ? IsName(text) : IsName(text.substr(0, colon)) && IsPortText(text.substr(colon + 1));
+    return colon == std::wstring_view::npos ? IsName(text)
+                                            : IsName(text.substr(0, colon)) && IsPortText(text.substr(colon + 1));
 }
 
 // The standard reading of "http://" + host[:port] must see that host and port.
