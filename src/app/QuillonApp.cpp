@@ -1,6 +1,9 @@
 #include "app/QuillonApp.h"
 
 #include "app/CrashDump.h"
+#include "browser/GameAddress.h"
+#include "browser/LoginBkDlg.h"
+#include "protocol/Messages.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -8,6 +11,9 @@
 #include "setup/Uninstall.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateSwap.h"
+#include "protocol/StartProgram.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -71,9 +77,26 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
     case LaunchMode::Uninstall:
         RunUninstallMode(PingEventsOf(*this));
         return false;
+    case LaunchMode::Update:
+        // Asked for by the menu: the swap runs even when the keys agree.
+        CheckForUpdate(false, mode, m_szUpdateAddress);
+        return !ApplyUpdate();
+    case LaunchMode::NotInstalled:
+    case LaunchMode::Shortcut:
+        return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate());
     default:
         return true;
     }
+}
+
+bool CQuillonApp::ApplyUpdate()
+{
+    if (SwapInUpdate(m_dlgProgress, m_szUpdateAddress) != SwapResult::Swapped)
+        return false;
+    // Without arguments: the executable now at our path starts as the installed launcher.
+    StartProgram();
+    WriteUpdateTime();
+    return true;
 }
 
 BOOL CQuillonApp::RunMode(LaunchMode mode)
@@ -108,7 +131,7 @@ BOOL CQuillonApp::OpenSiblingSite()
     return FALSE;
 }
 
-BOOL CQuillonApp::RunGameWindow(LaunchMode)
+BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
 {
     m_ole.emplace();
     if (!m_ole->Initialized()) {
@@ -116,5 +139,23 @@ BOOL CQuillonApp::RunGameWindow(LaunchMode)
         SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
     }
+    g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
+    if (mode == LaunchMode::NewGameWindow)
+        RunLogin();
     return FALSE;
+}
+
+bool CQuillonApp::RunLogin()
+{
+    // Started for a main window that is already gone (or named none): nobody to log in for, and
+    // no tab to ask to close.
+    if (!::IsWindow(g_PeerWindow))
+        return false;
+    CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
+    if (login.DoModal() == IDCANCEL) {
+        // The main window tells this close request apart from the user's by its lParam.
+        ::PostMessageW(g_PeerWindow, WM_SYSCOMMAND, SC_CLOSE, kSelfRequestLParam);
+        return false;
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "framework/App.h"
 #include "framework/ComOwners.h"
 #include "framework/Handles.h"
+#include "update/PrgsDlg.h"
 
 #include <optional>
 #include <string>
@@ -35,10 +36,15 @@ private:
     void CreateEvents();
     // The work before GDI+ starts; false ends the process.
     bool RunBeforeGdiplus(LaunchMode mode);
+    // The download and swap of an update found due; true when the new executable was started.
+    bool ApplyUpdate();
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     BOOL RunGameWindow(LaunchMode mode);
+    // The login window of a new tab's child; false when it was abandoned or refused.
+    bool RunLogin();
 
+    CPrgsDlg m_dlgProgress;
     AddressText m_szUpdateAddress = {};
     COwnedHandle m_hArgumentTakenEvent;
     COwnedHandle m_hPingFinishedEvent;

@@ -10,24 +10,24 @@
 namespace msgbox {
 
 // Button sets (the uType argument); any other value, flags included, shows a single OK button.
-constexpr unsigned kTypeOk = 0;        // MB_OK
-constexpr unsigned kTypeOkCancel = 1;  // MB_OKCANCEL
-constexpr unsigned kTypeYesNo = 4;     // MB_YESNO
+inline constexpr unsigned kTypeOk = 0;        // MB_OK
+inline constexpr unsigned kTypeOkCancel = 1;  // MB_OKCANCEL
+inline constexpr unsigned kTypeYesNo = 4;     // MB_YESNO
 
 // Results.
-constexpr int kResultOk = 1;      // IDOK
-constexpr int kResultCancel = 2;  // IDCANCEL
-constexpr int kResultYes = 6;     // IDYES
-constexpr int kResultNo = 7;      // IDNO
+inline constexpr int kResultOk = 1;      // IDOK
+inline constexpr int kResultCancel = 2;  // IDCANCEL
+inline constexpr int kResultYes = 6;     // IDYES
+inline constexpr int kResultNo = 7;      // IDNO
 
 // Command ids of the two buttons.
-constexpr int kFirstButtonId = 5000;
-constexpr int kSecondButtonId = 5001;
+inline constexpr int kFirstButtonId = 5000;
+inline constexpr int kSecondButtonId = 5001;
 
 // The message block starts this far down (25 pixels below the 30-pixel caption band); lines
 // stand this many pixels apart.
-constexpr int kTextTop = 55;
-constexpr int kLineGap = 3;
+inline constexpr int kTextTop = 55;
+inline constexpr int kLineGap = 3;
 
 struct CBoxSize {
     int cx = 0, cy = 0;

@@ -31,7 +31,7 @@ enum SkinBackMode {
 [[deprecated("use kBackStretched")]] inline constexpr SkinBackMode SKIN_BACK_STRETCHED = kBackStretched;
 
 // A caption height of -1 makes the whole window caption.
-constexpr int kWholeCaption = -1;
+inline constexpr int kWholeCaption = -1;
 
 // The pieces of the background in painting order, for a window of W x H and a picture of w x h,
 // frame size nBorder and caption height nCaption. Pieces with no area on either side are left

@@ -152,6 +152,9 @@ TEST(HttpAddress, HostOfTheAddressARedirectLedTo)
         {L"http://evil.test .example.com/x", nullptr},
         {L"http://[::1]/x", nullptr},
         {L"http://ex\u00e4mple.com/x", nullptr},
+        // The "://" of a later part is not the authority's start.
+        {L"http:./evil.test?u=ftp://files.example.com/x", nullptr},
+        {L"1http://files.example.com/x", nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<std::wstring_view> host = HostOfUrl(c.pszUrl);

@@ -1,0 +1,3 @@
+#include "browser/GameAddress.h"
+
+std::wstring g_GameAddress;

@@ -1,0 +1,61 @@
+// The WebBrowser control in a window of ours: created in place over a rectangle of the host
+// window, reached through a site (BrowserSite.h), its events through a sink of their own and the
+// page's events through a second sink advised on the document after each completed navigation.
+// Destroy() unadvises both sinks, deactivates and closes the control and drops the site, and must
+// run before the host window goes (the owners of this object call it on WM_DESTROY and in their
+// destructors).
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+class CBrowserClient;
+class CBrowserSite;
+
+class CBrowserHost {
+public:
+    explicit CBrowserHost(CBrowserClient& client) noexcept;
+    CBrowserHost(const CBrowserHost&) = delete;
+    CBrowserHost& operator=(const CBrowserHost&) = delete;
+    ~CBrowserHost();
+
+    // pSite: the site to give the control, one reference handed over (null: the plain site).
+    bool Create(HWND hHost, const RECT& rcControl, CBrowserSite* pSite = nullptr);
+    void Destroy() noexcept;
+    bool IsCreated() const noexcept;
+
+    bool Navigate(const wchar_t* pszUrl) noexcept;
+    bool Refresh() noexcept;
+    bool Stop() noexcept;
+    bool SetSilent(bool bSilent) noexcept;
+    bool GetSilent(bool& bSilent) const noexcept;
+    bool SetControlRect(const RECT& rcControl) noexcept;
+    // The address and title the browser reports now; empty when it has none.
+    std::wstring LocationUrl() const;
+    std::wstring LocationName() const;
+    // Sets an attribute of the current document's body (IHTMLBodyElement::scroll); false when the
+    // page has no document or body.
+    bool SetBodyScroll(const wchar_t* pszValue) noexcept;
+
+    // The control's own window, or null.
+    HWND ControlWindow() const noexcept;
+    // Keyboard messages for the control's windows go through its in-place active object first
+    // (Tab, arrows and the page's accelerators). True when the control took the message.
+    bool TranslateAccelerator(MSG* pMsg) noexcept;
+
+    // For tests of the teardown: the site and sink objects (a reference added), to see that the
+    // control let go of them.
+    IUnknown* AddRefSite() const noexcept;
+    IUnknown* AddRefEventSink() const noexcept;
+    // The sink of the page's events (as IDispatch, a reference added), which tests can call as
+    // the document would: this machine makes no documents.
+    IUnknown* AddRefPageSink() const noexcept;
+    // The control itself (IWebBrowser2 as IUnknown, a reference added), or null.
+    IUnknown* AddRefBrowser() const noexcept;
+
+private:
+    class CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
+};
