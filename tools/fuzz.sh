@@ -5,9 +5,11 @@
 #                                          another, nice'd) and prints executions and findings
 #   tools/fuzz.sh --list                   the targets
 #   tools/fuzz.sh --test <target> <sec>    what ctest runs: no build, a fresh corpus, a fixed seed
+#                                          (seeds only while the target has open findings)
 #
 # A long run keeps its corpus in build/fuzz/corpus/<target> between runs and writes what it finds
-# to build/fuzz/artifacts/<target>/; a finding worth keeping goes to tests/fuzz/<area>/<target>/crashes.
+# to build/fuzz/artifacts/<target>/; a finding to be mended goes to
+# tests/fuzz/<area>/<target>/crashes. A long run stops at the first finding, open ones included.
 # FUZZ_NO_BUILD=1 skips the build (for several runs started side by side).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
