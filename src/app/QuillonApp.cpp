@@ -4,11 +4,13 @@
 #include "browser/GameAddress.h"
 #include "browser/LoginBkDlg.h"
 #include "protocol/Messages.h"
+#include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
 #include "setup/Statistics.h"
 #include "setup/Uninstall.h"
+#include "cache/BrowserCache.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
 #include "update/UpdateCheck.h"
@@ -101,6 +103,11 @@ bool CQuillonApp::ApplyUpdate()
 
 BOOL CQuillonApp::RunMode(LaunchMode mode)
 {
+    // Every mode that opens a window sets the browser's cache limit; a missing key stays missing.
+    if (mode == LaunchMode::Shortcut || mode == LaunchMode::Installed || mode == LaunchMode::Update ||
+        mode == LaunchMode::NewGameWindow || mode == LaunchMode::HallGameWindow)
+        SetCacheLimit();
+
     switch (mode) {
     case LaunchMode::NotInstalled:
         RunInstallMode(PingEventsOf(*this));
@@ -114,7 +121,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
     case LaunchMode::Installed:
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
-        return FALSE;
+        return RunMainWindow();
     case LaunchMode::Update:
     case LaunchMode::Uninstall:
         return FALSE;
@@ -128,6 +135,15 @@ BOOL CQuillonApp::OpenSiblingSite()
     ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
                     SW_SHOWMAXIMIZED);
     ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
+    return FALSE;
+}
+
+BOOL CQuillonApp::RunMainWindow()
+{
+    CQuillonDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

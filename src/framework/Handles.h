@@ -115,6 +115,12 @@ struct WindowTraits {
     static void Close(Handle h) noexcept { ::DestroyWindow(h); }
 };
 
+struct HookTraits {
+    using Handle = HHOOK;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::UnhookWindowsHookEx(h); }
+};
+
 struct LocalMemoryTraits {
     using Handle = HLOCAL;
     static Handle Invalid() noexcept { return nullptr; }
@@ -153,6 +159,8 @@ using COwnedIcon = CUniqueHandle<IconTraits>;
 using COwnedModule = CUniqueHandle<ModuleTraits>;
 using COwnedMenu = CUniqueHandle<MenuTraits>;
 using COwnedImageList = CUniqueHandle<ImageListTraits>;
+// A windows hook set with SetWindowsHookExW.
+using COwnedHook = CUniqueHandle<HookTraits>;
 // CNG algorithm providers and hash objects (digests come from the platform).
 using COwnedBCryptAlgorithm = CUniqueHandle<BCryptAlgorithmTraits>;
 using COwnedBCryptHash = CUniqueHandle<BCryptHashTraits>;

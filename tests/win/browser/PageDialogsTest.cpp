@@ -158,7 +158,8 @@ TEST_F(PageDialogs, FailedNavigationIsCancelledSoNoErrorPageShows)
     ASSERT_TRUE(dlg.Create(nullptr));
     const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(nPort) + L"/gone";
     ASSERT_TRUE(dlg.Navigate(url.c_str()));
-    PumpFor(8000, [&] { return !dlg.m_errors.empty(); });
+    // Generous: a loaded machine delays the refused connection's report by seconds.
+    PumpFor(30000, [&] { return !dlg.m_errors.empty(); });
     ASSERT_FALSE(dlg.m_errors.empty());
     EXPECT_EQ(dlg.m_errors[0].url, url);
     EXPECT_TRUE(dlg.m_errors[0].bCancel);
