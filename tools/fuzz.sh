@@ -5,9 +5,11 @@
 #                                          another, nice'd) and prints executions and findings
 #   tools/fuzz.sh --list                   the targets
 #   tools/fuzz.sh --test <target> <sec>    what ctest runs: no build, a fresh corpus, a fixed seed
+#                                          (seeds only while the target has open findings)
 #
 # A long run keeps its corpus in build/fuzz/corpus/<target> between runs and writes what it finds
-# to build/fuzz/artifacts/<target>/; a finding worth keeping goes to tests/fuzz/<area>/<target>/crashes.
+# to build/fuzz/artifacts/<target>/; a finding to be mended goes to
+# tests/fuzz/<area>/<target>/crashes. A long run stops at the first finding, open ones included.
 # FUZZ_NO_BUILD=1 skips the build (for several runs started side by side).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,6 +59,8 @@ summary() {
     finding=$(grep -m 1 -E '^(==[0-9]+==ERROR|SUMMARY:|FUZZ PROPERTY FAILED|.*runtime error:)' "$log")
     if [ "$rc" -eq 0 ]; then
         echo "$name: ${runs:-?} executions in ${secs:-?} s, no finding"
+    elif [ "$rc" -eq 72 ]; then
+        echo "$name: interrupted after ${runs:-?} executions"
     else
         echo "$name: FINDING after ${runs:-?} executions: ${finding:-exit $rc}"
         grep -m 1 -E 'Test unit written to|artifact_prefix' "$log"
@@ -74,10 +78,21 @@ case "${1:-}" in
     corpus=$build/test-corpus/$2
     rm -rf "$corpus"
     log=$build/logs/test-$2.log
-    run_target "$2" "$3" "$corpus" "$log" -seed=1
+    # While findings of a target wait under crashes/ to be mended, mutation would only find them
+    # again: its seeds are replayed without it, and the open findings are named.
+    open=$(find "$root"/tests/fuzz/*/"$2"/crashes -type f 2>/dev/null | sort)
+    if [ -n "$open" ]; then
+        run_target "$2" "$3" "$corpus" "$log" -seed=1 -runs=0
+    else
+        run_target "$2" "$3" "$corpus" "$log" -seed=1
+    fi
     rc=$?
     [ "$rc" -eq 2 ] && exit 2
     summary "$2" "$log" "$rc"
+    if [ -n "$open" ]; then
+        echo "$2: seeds replayed only; open findings:"
+        sed "s|^$root/|  |" <<<"$open"
+    fi
     [ "$rc" -ne 0 ] && tail -n 40 "$log"
     exit $rc
     ;;

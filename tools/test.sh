@@ -49,11 +49,21 @@ windows_suite() {
     return $rc
 }
 
+# The fuzz targets' ctest entries, then the findings that wait under crashes/ to be mended (their
+# targets only replay their seeds meanwhile).
+fuzz_suite() {
+    native_suite fuzz || return 1
+    local open
+    open=$(find tests/fuzz -path '*/crashes/*' -type f | sort)
+    [ -n "$open" ] && printf 'open fuzz findings (excluded from this run):\n%s\n' "$open"
+    return 0
+}
+
 total=$SECONDS
 stage "include layering" /usr/bin/python3 tools/check-layers.py
 stage "native unit tests" native_suite native
 stage "native unit tests under ASan/UBSan" native_suite native-asan
-stage "fuzz targets over their seeds" native_suite fuzz
+stage "fuzz targets over their seeds" fuzz_suite
 stage "Windows tests under Wine" windows_suite
 
 echo

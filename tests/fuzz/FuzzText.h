@@ -23,10 +23,10 @@ namespace fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(cond)                                \
-    do {                                                \
-        if (!(cond))                                    \
-            ::fuzz::Fail(#cond, __FILE__, __LINE__);    \
+#define FUZZ_CHECK(cond)                             \
+    do {                                             \
+        if (!(cond))                                 \
+            ::fuzz::Fail(#cond, __FILE__, __LINE__); \
     } while (0)
 
 inline void AppendUnitsOf(char32_t cp, std::wstring& out)
@@ -44,7 +44,9 @@ inline std::wstring WideOf(std::string_view bytes)
 {
     std::wstring out;
     size_t i = 0;
-    auto cont = [&](size_t k) { return i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80; };
+    auto cont = [&](size_t k) {
+        return i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    };
     auto at = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i + k]) & 0x3F); };
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);

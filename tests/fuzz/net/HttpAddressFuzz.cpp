@@ -12,8 +12,7 @@ namespace {
 
 bool IsHostNameChar(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
-           c == L'.';
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
 }
 
 bool IsHostNameText(std::wstring_view host)
@@ -99,7 +98,8 @@ void CheckSplit(std::wstring_view remainder, const std::vector<std::wstring>& do
     FUZZ_CHECK(target->port != 0);
     const size_t slash = remainder.find(L'/');
     FUZZ_CHECK(remainder.substr(0, slash).starts_with(target->host));
-    FUZZ_CHECK(target->object == (slash == std::wstring_view::npos ? std::wstring_view() : remainder.substr(slash + 1)));
+    FUZZ_CHECK(target->object ==
+               (slash == std::wstring_view::npos ? std::wstring_view() : remainder.substr(slash + 1)));
 
     const urlstd::Reading standard = urlstd::Read(L"http://" + std::wstring(remainder));
     CheckSameHost(target->host, standard, domains);

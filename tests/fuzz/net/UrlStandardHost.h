@@ -25,9 +25,18 @@ struct Reading {
     uint32_t port = 80;
 };
 
-inline bool IsAsciiAlpha(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-inline bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-inline bool IsHexDigit(wchar_t c) { return IsAsciiDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+inline bool IsAsciiAlpha(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+inline bool IsAsciiDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+inline bool IsHexDigit(wchar_t c)
+{
+    return IsAsciiDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
 inline int HexValue(wchar_t c)
 {
     return IsAsciiDigit(c) ? c - L'0' : (c >= L'a' && c <= L'f') ? c - L'a' + 10 : c - L'A' + 10;
@@ -194,8 +203,8 @@ inline Reading Read(std::wstring_view input)
         return r;
     }
     size_t i = 1;
-    while (i < rest.size() && (IsAsciiAlpha(rest[i]) || IsAsciiDigit(rest[i]) || rest[i] == L'+' || rest[i] == L'-' ||
-                               rest[i] == L'.'))
+    while (i < rest.size() &&
+           (IsAsciiAlpha(rest[i]) || IsAsciiDigit(rest[i]) || rest[i] == L'+' || rest[i] == L'-' || rest[i] == L'.'))
         ++i;
     if (i == rest.size() || rest[i] != L':') {
         r.outcome = Outcome::NotSpecial;

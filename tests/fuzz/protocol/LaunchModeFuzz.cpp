@@ -108,7 +108,7 @@ void CheckDecision(const std::vector<std::wstring>& args, std::wstring_view exe,
         expected = LaunchMode::HallGameWindow;
     else
         expected = !folder.empty() && Upper(exe).find(Upper(folder)) != std::wstring::npos ? LaunchMode::Installed
-                                                                                          : LaunchMode::NotInstalled;
+                                                                                           : LaunchMode::NotInstalled;
     FUZZ_CHECK(d.mode == expected);
     const bool gameWindow = expected == LaunchMode::NewGameWindow || expected == LaunchMode::HallGameWindow;
     const int64_t window = gameWindow && args.size() > 2 ? SwitchNumber(args[2], kPeerWindowArgChars) : 0;
@@ -122,7 +122,8 @@ void CheckChildLines(const std::wstring& exe, std::wstring_view folder, int64_t 
 {
     const bool quotable = !exe.empty() && exe.find(L'"') == std::wstring::npos && exe.back() != L'\\';
     // Blanks and control characters inside quotes stay in the name; an embedded zero would end the line.
-    const bool fits = window >= INT32_MIN && window <= INT32_MAX && std::to_wstring(tabs).size() + 1 < kPeerTabCountArgChars;
+    const bool fits =
+        window >= INT32_MIN && window <= INT32_MAX && std::to_wstring(tabs).size() + 1 < kPeerTabCountArgChars;
 
     const std::optional<std::wstring> update = BuildUpdateCommandLine(exe);
     FUZZ_CHECK(update.has_value() == quotable);

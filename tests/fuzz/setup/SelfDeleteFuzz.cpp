@@ -9,28 +9,10 @@
 
 #include <iconv.h>
 
-#include <concepts>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// The rules as merged take the folder from the wide path and the script its converted bytes; the
-// form before that cut the ANSI bytes themselves. Both are fuzzed until the wide form is merged.
-template <typename Path>
-concept FolderFromWidePath = requires(Path path) {
-    { ScriptFolderOf(path) } -> std::same_as<std::wstring_view>;
-};
-constexpr bool kFolderFromWidePath = FolderFromWidePath<std::wstring_view>;
-
-template <typename Bytes = std::string_view>
-std::optional<std::string> Script(SelfDeleteForm form, Bytes exe, Bytes folder, Bytes self)
-{
-    if constexpr (kFolderFromWidePath)
-        return BuildSelfDeleteScript(form, exe, folder, self);
-    else
-        return BuildSelfDeleteScript(form, exe, self);
-}
 
 // Text to and from code page 936 through iconv; nothing when a character has no GBK form, as the
 // launcher then finds characters lost and writes no script for that path.
@@ -42,7 +24,10 @@ public:
         iconv_close(m_toGbk);
         iconv_close(m_fromGbk);
     }
-    bool Usable() const { return m_toGbk != reinterpret_cast<iconv_t>(-1) && m_fromGbk != reinterpret_cast<iconv_t>(-1); }
+    bool Usable() const
+    {
+        return m_toGbk != reinterpret_cast<iconv_t>(-1) && m_fromGbk != reinterpret_cast<iconv_t>(-1);
+    }
 
     std::optional<std::string> Encode(std::wstring_view text) const
     {
@@ -103,6 +88,17 @@ bool IsSafe(std::string_view path)
         return false;
     for (char c : path) {
         if (!IsSafeByte(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+bool IsSafeText(std::wstring_view path)
+{
+    if (path.empty())
+        return false;
+    for (wchar_t c : path) {
+        if (c < 0x80 && !IsSafeByte(static_cast<unsigned char>(c)))
             return false;
     }
     return true;
@@ -194,26 +190,11 @@ void CheckBytes(std::string_view exe, std::string_view self, long nFiles)
     // The folder as the launcher passes it for a path whose bytes are all single-byte characters.
     const std::string_view folder = FolderOf(exe);
     for (SelfDeleteForm f : {SelfDeleteForm::Short, SelfDeleteForm::Long}) {
-        const std::optional<std::string> script = Script(f, exe, folder, self);
-        const bool folderSafe = !kFolderFromWidePath || f == SelfDeleteForm::Short || IsSafe(folder);
+        const std::optional<std::string> script = BuildSelfDeleteScript(f, exe, folder, self);
+        const bool folderSafe = f == SelfDeleteForm::Short || IsSafe(folder);
         FUZZ_CHECK(script.has_value() == (IsSafe(exe) && IsSafe(self) && folderSafe));
         if (script)
             CheckScript(*script, f, exe, self);
-    }
-}
-
-// The folder's bytes for the script as the rules give them (the wide form: converted like the path).
-template <typename Wide, typename Bytes>
-std::string FolderBytes(const CCodePage936& cp, Wide exe, Bytes exeBytes, const std::wstring& folder)
-{
-    if constexpr (kFolderFromWidePath) {
-        FUZZ_CHECK(ScriptFolderOf(exe) == folder);
-        const std::optional<std::string> converted = cp.Encode(ScriptFolderOf(exe));
-        FUZZ_CHECK(converted.has_value());
-        return *converted;
-    } else {
-        FUZZ_CHECK(cp.Decode(ScriptFolderOf(exeBytes)) == folder);
-        return std::string(ScriptFolderOf(exeBytes));
     }
 }
 
@@ -225,12 +206,20 @@ void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view s
         return;
     const size_t slash = exe.rfind(L'\\');
     const std::wstring folder(slash == std::wstring_view::npos ? exe : exe.substr(0, slash));
-    // The folder the script's bytes name must be the executable's folder, character for character.
-    const std::string folderBytes = FolderBytes(cp, exe, std::string_view(*exeBytes), folder);
-    if (!IsBatchSafePath(*exeBytes) || !IsBatchSafePath(*selfBytes) || (kFolderFromWidePath && !IsBatchSafePath(folderBytes)))
+    // The folder is cut from the text, not from its bytes (a GBK trail byte may be 0x5C), and the
+    // script names it character for character.
+    FUZZ_CHECK(ScriptFolderOf(exe) == folder);
+    const std::optional<std::string> folderBytes = cp.Encode(ScriptFolderOf(exe));
+    FUZZ_CHECK(folderBytes.has_value());
+    // A path whose characters are all allowed stays allowed in GBK: cmd reads the code page's
+    // double-byte characters whole, so a trail byte of 0x7C is no "|".
+    const bool exeSafe = IsSafeText(exe), selfSafe = IsSafeText(self);
+    FUZZ_CHECK(IsBatchSafePath(*exeBytes) == exeSafe);
+    FUZZ_CHECK(IsBatchSafePath(*selfBytes) == selfSafe);
+    if (!exeSafe || !selfSafe || !IsSafeText(folder))
         return;
     const std::optional<std::string> script =
-        Script(SelfDeleteForm::Long, std::string_view(*exeBytes), std::string_view(folderBytes), std::string_view(*selfBytes));
+        BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes);
     FUZZ_CHECK(script.has_value());
     const std::optional<std::wstring> text = cp.Decode(*script);
     FUZZ_CHECK(text.has_value());

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::wstring stored = fuzz::WideOf(std::string_view(reinterpret_cast<const char*>(data), size));
     // What GetPrivateProfileString hands over: the value cut to the key's buffer.
-    const std::wstring_view read = std::wstring_view(stored).substr(0, ProfileValueOf(ProfileKey::Inst).nBufferChars - 1);
+    const std::wstring_view read =
+        std::wstring_view(stored).substr(0, ProfileValueOf(ProfileKey::Inst).nBufferChars - 1);
 
     const int64_t number = fuzz::ReadLong32(read);
     FUZZ_CHECK(ParseLeadingLong(read) == number);

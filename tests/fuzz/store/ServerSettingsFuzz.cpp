@@ -54,7 +54,8 @@ bool IsPortText(std::wstring_view digits)
 bool IsHostForm(std::wstring_view text)
 {
     const size_t colon = text.find(L':');
-    return colon == std::wstring_view::npos ? IsName(text) : IsName(text.substr(0, colon)) && IsPortText(text.substr(colon + 1));
+    return colon == std::wstring_view::npos ? IsName(text)
+                                            : IsName(text.substr(0, colon)) && IsPortText(text.substr(colon + 1));
 }
 
 // The standard reading of "http://" + host[:port] must see that host and port.
@@ -161,13 +162,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case SettingForm::Address:
             usable = usable && IsAddressSetting(value);
             break;
+        case SettingForm::KeyDigest:
+            usable = usable && value.size() == 64 &&
+                     value.find_first_not_of(L"0123456789abcdefABCDEF") == std::wstring_view::npos;
+            break;
         }
         FUZZ_CHECK(taken == usable);
         FUZZ_CHECK(settings.Value(id) == (taken ? std::wstring(value) : before));
         FUZZ_CHECK(settings.Text(id) == settings.Value(id).c_str());
-        // The defaults themselves are in their form; an empty default (no publisher pinned) is unset.
-        if (!before.empty())
-            FUZZ_CHECK(CServerSettings().Override(id, before));
+        // The defaults themselves are in their form (a setting without one has none to keep).
+        FUZZ_CHECK(before.empty() || CServerSettings().Override(id, before));
         for (size_t j = 0; j < kServerSettingCount; ++j) {
             const auto other = static_cast<ServerSetting>(j);
             if (j != i)

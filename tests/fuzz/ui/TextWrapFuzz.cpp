@@ -38,9 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int lineSpace = static_cast<int>(byteAt(3) % 16);
     const std::string_view table = metrics.size() > 4 ? metrics.substr(4) : std::string_view("\x08", 1);
 
-    int calls = 0;
     const TextWidthFn measure = [&](std::wstring_view line) {
-        ++calls;
         int w = 0;
         for (wchar_t c : line)
             w += static_cast<unsigned char>(table[static_cast<size_t>(c) % table.size()]) % 64;
@@ -75,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Walk the text again to tell the line ends apart: a soft break must have been needed.
     size_t pos = 0;
+    size_t last = 0;  // where the line's last character stood in the text
     for (size_t i = 0; i < wrapped.lines.size(); ++i) {
         const std::wstring& line = wrapped.lines[i];
         FUZZ_CHECK(measure(line) <= width || line.size() == FirstCharacter(line));
@@ -82,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             while (text[pos] == L'\r')
                 ++pos;
             FUZZ_CHECK(text[pos] == c);
-            ++pos;
+            last = pos++;
         }
         while (pos < text.size() && text[pos] == L'\r')
             ++pos;
@@ -92,12 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++pos;
             continue;
         }
-        // Soft break: the next character did not fit, and a pair was not cut in two.
+        // Soft break: the next character did not fit, and a pair was not cut in two (halves with
+        // a dropped "\r" between them are two lone halves, not a pair).
         const std::wstring& next = wrapped.lines[i + 1];
         FUZZ_CHECK(!line.empty() && !next.empty());
-        FUZZ_CHECK(!(IsHigh(line.back()) && IsLow(next.front())));
+        FUZZ_CHECK(!(IsHigh(line.back()) && IsLow(next.front()) && pos == last + 1));
         FUZZ_CHECK(measure(line + next.substr(0, FirstCharacter(next))) > width);
     }
-    (void)calls;
     return 0;
 }
