@@ -47,21 +47,6 @@ DWORD WINAPI SendCallThread(void* pParam)
     return 0;
 }
 
-// Polled rather than waited for, against the performance counter: under Wine a busy wineserver
-// (a helper taking in a flood of headers) has held up both the time-out of a wait and the tick
-// count for as long as the flood lasted.
-bool WaitForAnswer(CSendCall& call, DWORD nWaitMs) noexcept
-{
-    const uint64_t start = MonotonicMs();
-    for (;;) {
-        if (::InterlockedCompareExchange(&call.m_nState, Sending, Sending) != Sending)
-            return true;
-        if (MonotonicMs() - start >= nWaitMs)
-            return false;
-        ::Sleep(5);
-    }
-}
-
 }  // namespace
 
 uint64_t MonotonicMs() noexcept
@@ -113,7 +98,7 @@ bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, 
     }
     ::CloseHandle(hThread);
     const uint64_t start = MonotonicMs();
-    if (!WaitForAnswer(*pCall, nWaitMs)) {
+    if (::WaitForSingleObject(pCall->m_hDone, nWaitMs) != WAIT_OBJECT_0) {
         // Handed over before the state says so, so that the helper finds them once it sees it.
         slots.TakeNetwork(pCall->m_hOwned);
         if (::InterlockedCompareExchange(&pCall->m_nState, Abandoned, Sending) == Sending) {
@@ -128,7 +113,9 @@ bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, 
                 slots.Keep(static_cast<CHttpSlots::Slot>(slot), pCall->m_hOwned[slot]);
         }
     }
-    // An answer that came after the limit is still too late.
+    // An answer that came after the limit is still too late: under Wine a helper taking in a flood
+    // of headers has been seen to hold the whole process still (this wait and the tick count
+    // with it) until the flood was in; the performance counter kept going.
     const bool bInTime = MonotonicMs() - start <= nWaitMs;
     const bool bOk = pCall->m_bOk && bInTime;
     nError = !bInTime ? ERROR_INTERNET_TIMEOUT : pCall->m_nError;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-// Milliseconds of the performance counter, which under Wine keeps going while the wineserver is
-// busy (the tick count does not).
+// Milliseconds of the performance counter, which under Wine kept going while a process stood
+// still during a flood of headers (the tick count did not).
 uint64_t MonotonicMs() noexcept;
 
 // Milliseconds since a start, against a limit.
