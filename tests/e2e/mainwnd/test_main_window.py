@@ -14,13 +14,20 @@ from mainwnd.mainwin import Peer, close_main, find_main, main_rect
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 
 
-def newgm_children(pids_seen):
-    """Adds the launcher processes started with /newgm that `ps` shows now; Wine shows the Windows
-    command line."""
+def newgm_children(prefix, pids_seen):
+    """Adds this machine's launcher processes started with /newgm that `ps` shows now (Wine shows
+    the Windows command line); processes of other prefixes are told apart by their WINEPREFIX."""
     out = subprocess.run(["ps", "-eo", "pid=,args="], capture_output=True, text=True).stdout
     for line in out.splitlines():
         pid, _, args = line.strip().partition(" ")
-        if "Kavrin.exe /newgm" in args and "GameLogin" in args:
+        if "Kavrin.exe /newgm" not in args or pid in pids_seen:
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if ("WINEPREFIX=" + prefix).encode() in env:
             pids_seen[pid] = args
 
 
@@ -42,7 +49,7 @@ class MainWindow(unittest.TestCase):
         def watch():
             # The first child ends at once today (there is no login window yet): look often.
             while not watching.is_set():
-                newgm_children(children)
+                newgm_children(self.machine.prefix, children)
                 time.sleep(0.03)
 
         watcher = threading.Thread(target=watch)

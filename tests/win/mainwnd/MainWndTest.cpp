@@ -243,8 +243,20 @@ TEST_F(CMainWndTest, TabStripPaintedFromItsFramesWithHoverAndCloseBox)
     ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
     ASSERT_EQ(m_pDlg->CurrentTab(), 1);
 
-    // Over tab 0's close box.
-    ::SendMessageW(*m_pDlg, WM_NCHITTEST, 0, ScreenPoint(*m_pDlg, 300, 8));
+    // Over tab 0's close box, with the pointer there: the leave notification the window asks for
+    // comes at once while the pointer is elsewhere (other tests on the display move it), so the
+    // hover is tried again until it holds.
+    auto hoverAt = [&](int x, int y) {
+        const LPARAM at = ScreenPoint(*m_pDlg, x, y);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            ::SetCursorPos(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+            ::SendMessageW(*m_pDlg, WM_NCHITTEST, 0, at);
+            if (m_pDlg->Hover().nTab != -1)
+                return;
+            PumpFor(50);
+        }
+    };
+    hoverAt(300, 8);
     EXPECT_EQ(m_pDlg->Hover(), (TabHover{0, 1}));
 
     COwnedBitmap back(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_MAIN_TAB));
