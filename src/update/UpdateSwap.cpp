@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +71,9 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
     dlg.SetDownload(pszUpdateAddress, newPath);
     if (dlg.RunDownload() != IDOK) {
         DeleteAtReboot(newPath);
+        // A cancelled download stops in its "<name>.part" file, never under the name itself.
+        const std::wstring partPath = std::wstring(newPath) + L".part";
+        DeleteAtReboot(partPath.c_str());
         return SwapResult::NotDownloaded;
     }
     COwnedFile verified = OpenForVerification(newPath);
