@@ -4,6 +4,7 @@
 #include "browser/GameAddress.h"
 #include "browser/LoginBkDlg.h"
 #include "protocol/Messages.h"
+#include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -120,7 +121,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
     case LaunchMode::Installed:
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
-        return FALSE;
+        return RunMainWindow();
     case LaunchMode::Update:
     case LaunchMode::Uninstall:
         return FALSE;
@@ -134,6 +135,15 @@ BOOL CQuillonApp::OpenSiblingSite()
     ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
                     SW_SHOWMAXIMIZED);
     ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
+    return FALSE;
+}
+
+BOOL CQuillonApp::RunMainWindow()
+{
+    CQuillonDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

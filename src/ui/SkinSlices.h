@@ -26,10 +26,6 @@ enum SkinBackMode {
     kBackStretched = 1,  // nine slices around the caption band
 };
 
-// The former names, until the dialogs written against them have moved to the ones above.
-[[deprecated("use kBackFixed")]] inline constexpr SkinBackMode SKIN_BACK_FIXED = kBackFixed;
-[[deprecated("use kBackStretched")]] inline constexpr SkinBackMode SKIN_BACK_STRETCHED = kBackStretched;
-
 // A caption height of -1 makes the whole window caption.
 inline constexpr int kWholeCaption = -1;
 

@@ -1,5 +1,6 @@
-"""Kavrin.exe started in each of its eight launch modes ends by itself with exit code 0, and the
-start-up hardening keeps libraries planted beside the executable from being loaded."""
+"""Kavrin.exe started in each of its eight launch modes ends with exit code 0 (by itself, or once its
+main window's close is confirmed), and the start-up hardening keeps libraries planted beside the
+executable from being loaded."""
 
 import os
 import subprocess
@@ -8,6 +9,7 @@ import time
 import unittest
 
 from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess, version_key
+from mainwnd.mainwin import caption_close, close_main, find_main
 
 # Stands in for the browser the sibling-site mode asks the shell for.
 RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
@@ -45,10 +47,17 @@ class LaunchModes(unittest.TestCase):
         cls.machine.close()
         cls.standin.stop()
 
-    def run_mode(self, exe, *args, answer=None):
+    def close_main_window(self):
+        main = find_main(self.machine)
+        self.assertIsNotNone(main, "no main window")
+        self.assertTrue(close_main(self.machine, main["hwnd"]), "the close was not confirmed")
+
+    def run_mode(self, exe, *args, answer=None, main_window=False):
         start = time.monotonic()
         proc = self.machine.start([exe] + list(args))
         try:
+            if main_window:
+                self.close_main_window()
             if answer is not None:
                 clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(answer)], env=self.machine.env,
                                          timeout=MODE_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -63,9 +72,9 @@ class LaunchModes(unittest.TestCase):
     def test_every_mode_ends_cleanly(self):
         cases = [
             ("NotInstalled", DOWNLOADED, [], None),
-            ("Shortcut", INSTALLED, ["/KavrinD"], None),
-            ("Installed", INSTALLED, [], None),
-            ("Installed, unknown switch", INSTALLED, ["/uninstall"], None),
+            ("Shortcut", INSTALLED, ["/KavrinD"], "main"),
+            ("Installed", INSTALLED, [], "main"),
+            ("Installed, unknown switch", INSTALLED, ["/uninstall"], "main"),
             ("Uninstall, answered no", INSTALLED, ["/uninst"], NO_BUTTON),
             # The update is always tried; an unsigned launcher says it cannot verify one.
             ("Update", INSTALLED, ["/update"], OK_BUTTON),
@@ -75,9 +84,16 @@ class LaunchModes(unittest.TestCase):
         ]
         for name, exe, args, answer in cases:
             with self.subTest(mode=name):
-                code, seconds = self.run_mode(exe, *args, answer=answer)
+                if answer == "main":
+                    code, seconds = self.run_mode(exe, *args, main_window=True)
+                else:
+                    code, seconds = self.run_mode(exe, *args, answer=answer)
                 self.assertEqual(code, 0)
                 print("%s: %.2f s" % (name, seconds))
+                if name == "NotInstalled":
+                    # The installer started the installed copy, which shows its main window.
+                    self.close_main_window()
+                    time.sleep(1)
 
 
 class PlantedLibraries(unittest.TestCase):
@@ -91,9 +107,20 @@ class PlantedLibraries(unittest.TestCase):
             env = dict(machine.env, WINEDEBUG="+loaddll")
             # Wine's helper processes outlive the program and inherit its output: a file, not a pipe.
             with tempfile.TemporaryFile() as log:
-                # Started from its own folder, as a download is; "/KavrinD" starts GDI+.
-                code = subprocess.run(["wine", DOWNLOADED, "/KavrinD"], env=env, cwd=folder, timeout=MODE_TIMEOUT,
-                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log).returncode
+                # Started from its own folder, as a download is; "/KavrinD" starts GDI+ and opens the
+                # main window. Under Wine the common controls still try the planted uxtheme.dll (and
+                # fail on it, loading nothing), which keeps a message box from showing: the window is
+                # closed by its caption's request, which asks nothing without tabs.
+                proc = subprocess.Popen(["wine", DOWNLOADED, "/KavrinD"], env=env, cwd=folder,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+                try:
+                    main = find_main(machine)
+                    self.assertIsNotNone(main, "no main window")
+                    self.assertTrue(caption_close(machine, main["hwnd"]))
+                    code = proc.wait(timeout=MODE_TIMEOUT)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
                 log.seek(0)
                 trace = log.read().decode("utf-8", "replace")
             self.assertEqual(code, 0, trace[-2000:])

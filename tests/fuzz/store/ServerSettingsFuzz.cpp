@@ -165,8 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(taken == usable);
         FUZZ_CHECK(settings.Value(id) == (taken ? std::wstring(value) : before));
         FUZZ_CHECK(settings.Text(id) == settings.Value(id).c_str());
-        // The defaults themselves are in their form.
-        FUZZ_CHECK(CServerSettings().Override(id, before));
+        // The defaults themselves are in their form; an empty default (no publisher pinned) is unset.
+        if (!before.empty())
+            FUZZ_CHECK(CServerSettings().Override(id, before));
         for (size_t j = 0; j < kServerSettingCount; ++j) {
             const auto other = static_cast<ServerSetting>(j);
             if (j != i)
