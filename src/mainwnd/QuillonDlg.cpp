@@ -2,11 +2,15 @@
 #include "mainwnd/QuillonDlg.h"
 
 #include "base/AppConstants.h"
+#include "cache/BrowserCache.h"
 #include "framework/App.h"
+#include "keys/Hotkeys.h"
+#include "keys/KeyboardHook.h"
 #include "mainwnd/CloseRequestRules.h"
 #include "mainwnd/MainKeyRules.h"
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
+#include "mainwnd/SettingDlg.h"
 #include "mainwnd/TrayIcon.h"
 #include "protocol/CopyData.h"
 #include "protocol/GameProcess.h"
@@ -17,6 +21,8 @@
 #include "ui/SkinMessageBox.h"
 
 #include <commctrl.h>
+
+#include <vector>
 
 CQuillonDlg* g_pMainDlg = nullptr;
 CDialog* g_pOpenSettingsDlg = nullptr;
@@ -196,23 +202,40 @@ void CQuillonDlg::CreateTabTooltip()
     ::SendMessageW(m_wndTip.Get(), TTM_ACTIVATE, FALSE, 0);
 }
 
-// Hotkey seams: the keyboard part installs its hook here, loads the three keys, tests the
-// window-switch key and names the boss key for the menus. Until it exists no key acts.
-void CQuillonDlg::InstallKeyboardHook() {}
-void CQuillonDlg::RemoveKeyboardHook() {}
-void CQuillonDlg::LoadHotkeys() {}
-bool CQuillonDlg::IsSwitchKey(const MSG&) const
+void CQuillonDlg::InstallKeyboardHook()
 {
-    return false;
-}
-std::wstring CQuillonDlg::BossKeyText() const
-{
-    // The stored boss key's text comes with the keyboard part; until then the key it defaults to.
-    return L"F10";
+    // A refused hook is not reported: the boss and sound keys then do nothing.
+    ::InstallKeyboardHook(this);
 }
 
-// Seam: the add-account chooser (its own part) is created and placed under the link here.
-void CQuillonDlg::OnAddAccountLink() {}
+void CQuillonDlg::RemoveKeyboardHook()
+{
+    ::RemoveKeyboardHook();
+}
+
+void CQuillonDlg::LoadHotkeys()
+{
+    std::vector<HWND> tabs;
+    for (const CTabList::Tab& tab : m_tabs.Tabs())
+        tabs.push_back(reinterpret_cast<HWND>(tab.window));
+    LoadMainWindowHotkeys(tabs.data(), tabs.size(), m_hSidePage);
+}
+
+bool CQuillonDlg::IsSwitchKey(const MSG& msg) const
+{
+    return IsSwitchKeyMessage(msg, SwitchKey);
+}
+
+std::wstring CQuillonDlg::BossKeyText() const
+{
+    // What the file says when the menu opens, not the hook's copy.
+    return FormatHotkey(ReadHotkey(ProfileKey::ShortKey));
+}
+
+void CQuillonDlg::OnAddAccountLink()
+{
+    m_dlgAddAcc.ShowUnder(m_hWnd, m_lnkAddAcc);
+}
 
 bool CQuillonDlg::SpawnGameProcess()
 {
@@ -260,9 +283,9 @@ void CQuillonDlg::ToggleHideRestore()
 {
     if (::IsWindowVisible(m_hWnd)) {
         ::ShowWindow(m_hWnd, SW_HIDE);
-        // The add-account chooser and the notice pop-up are hidden here once their parts exist.
-        if (g_pOpenSettingsDlg && ::IsWindow(*g_pOpenSettingsDlg) && ::IsWindowVisible(*g_pOpenSettingsDlg))
-            g_pOpenSettingsDlg->EndDialog(IDCANCEL);
+        // The notice pop-up is hidden here once its part exists.
+        m_dlgAddAcc.Hide();
+        CancelOpenSettingsDialog();
         return;
     }
     ::ShowWindow(m_hWnd, SW_RESTORE);
@@ -391,11 +414,8 @@ void CQuillonDlg::OnNewGame(WPARAM wParam)
 
 void CQuillonDlg::OnHotkeysChanged()
 {
+    // The reload passes on to the tabs and the side page between the keys' reads.
     LoadHotkeys();
-    for (const CTabList::Tab& tab : m_tabs.Tabs())
-        ::PostMessageW(reinterpret_cast<HWND>(tab.window), UM_RELOADHOTKEYS, 0, 0);
-    if (m_hSidePage)
-        ::PostMessageW(m_hSidePage, UM_RELOADHOTKEYS, 0, 0);
 }
 
 void CQuillonDlg::OnTrayNotify(LPARAM lParam)
@@ -435,11 +455,17 @@ void CQuillonDlg::RunMenuCommand(int nId)
     case kCmdExit:
         ExitLauncher();
         break;
-    // Seams: cache clearing and the settings dialog (the keyboard part's), and the update check
-    // (the update part's, which then calls SpawnUpdateProcess and ExitLauncher).
     case kCmdClearCache:
-    case kCmdUpdate:
+        // Not waited for: the message comes at once, whatever the worker does.
+        StartClearBrowserCaches();
+        SkinMessageBox(nullptr, L"缓存清除完毕！", AppCaption, MB_OK);
+        break;
     case kCmdSettings:
+        RunSettingsDialog(m_hWnd);
+        break;
+    // Seam: the update check (the update part's, which then calls SpawnUpdateProcess and
+    // ExitLauncher).
+    case kCmdUpdate:
     default:
         break;
     }
