@@ -3,11 +3,15 @@
 #include "mainwnd/SettingDlg.h"
 
 #include "base/AppConstants.h"
+#include "cache/BrowserCache.h"
 #include "framework/App.h"
+#include "keys/Hotkeys.h"
+#include "keys/KeyboardHook.h"
 #include "mainwnd/CloseRequestRules.h"
 #include "mainwnd/MainKeyRules.h"
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
+#include "mainwnd/SettingDlg.h"
 #include "mainwnd/TrayIcon.h"
 #include "protocol/CopyData.h"
 #include "protocol/GameProcess.h"
@@ -20,7 +24,10 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 CQuillonDlg* g_pMainDlg = nullptr;
+CDialog* g_pOpenSettingsDlg = nullptr;
 
 namespace {
 
@@ -197,23 +204,40 @@ void CQuillonDlg::CreateTabTooltip()
     ::SendMessageW(m_wndTip.Get(), TTM_ACTIVATE, FALSE, 0);
 }
 
-// Hotkey seams: the keyboard part installs its hook here, loads the three keys, tests the
-// window-switch key and names the boss key for the menus. Until it exists no key acts.
-void CQuillonDlg::InstallKeyboardHook() {}
-void CQuillonDlg::RemoveKeyboardHook() {}
-void CQuillonDlg::LoadHotkeys() {}
-bool CQuillonDlg::IsSwitchKey(const MSG&) const
+void CQuillonDlg::InstallKeyboardHook()
 {
-    return false;
-}
-std::wstring CQuillonDlg::BossKeyText() const
-{
-    // The stored boss key's text comes with the keyboard part; until then the key it defaults to.
-    return L"F10";
+    // A refused hook is not reported: the boss and sound keys then do nothing.
+    ::InstallKeyboardHook(this);
 }
 
-// Seam: the add-account chooser (its own part) is created and placed under the link here.
-void CQuillonDlg::OnAddAccountLink() {}
+void CQuillonDlg::RemoveKeyboardHook()
+{
+    ::RemoveKeyboardHook();
+}
+
+void CQuillonDlg::LoadHotkeys()
+{
+    std::vector<HWND> tabs;
+    for (const CTabList::Tab& tab : m_tabs.Tabs())
+        tabs.push_back(reinterpret_cast<HWND>(tab.window));
+    LoadMainWindowHotkeys(tabs.data(), tabs.size(), m_hSidePage);
+}
+
+bool CQuillonDlg::IsSwitchKey(const MSG& msg) const
+{
+    return IsSwitchKeyMessage(msg, SwitchKey);
+}
+
+std::wstring CQuillonDlg::BossKeyText() const
+{
+    // What the file says when the menu opens, not the hook's copy.
+    return FormatHotkey(ReadHotkey(ProfileKey::ShortKey));
+}
+
+void CQuillonDlg::OnAddAccountLink()
+{
+    m_dlgAddAcc.ShowUnder(m_hWnd, m_lnkAddAcc);
+}
 
 bool CQuillonDlg::SpawnGameProcess()
 {
@@ -264,8 +288,8 @@ void CQuillonDlg::ToggleHideRestore()
         // A closed pop-up has destroyed its window; one still waiting for its next showing hides.
         if (m_dlgNotice.GetSafeHwnd())
             ::ShowWindow(m_dlgNotice, SW_HIDE);
-        if (g_pOpenSettingsDlg && ::IsWindow(*g_pOpenSettingsDlg) && ::IsWindowVisible(*g_pOpenSettingsDlg))
-            g_pOpenSettingsDlg->EndDialog(IDCANCEL);
+        m_dlgAddAcc.Hide();
+        CancelOpenSettingsDialog();
         return;
     }
     ::ShowWindow(m_hWnd, SW_RESTORE);
@@ -394,11 +418,8 @@ void CQuillonDlg::OnNewGame(WPARAM wParam)
 
 void CQuillonDlg::OnHotkeysChanged()
 {
+    // The reload passes on to the tabs and the side page between the keys' reads.
     LoadHotkeys();
-    for (const CTabList::Tab& tab : m_tabs.Tabs())
-        ::PostMessageW(reinterpret_cast<HWND>(tab.window), UM_RELOADHOTKEYS, 0, 0);
-    if (m_hSidePage)
-        ::PostMessageW(m_hSidePage, UM_RELOADHOTKEYS, 0, 0);
 }
 
 void CQuillonDlg::OnTrayNotify(LPARAM lParam)
@@ -447,9 +468,14 @@ void CQuillonDlg::RunMenuCommand(int nId)
             SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
         }
         break;
-    // Seams: cache clearing and the settings dialog (the keyboard part's).
     case kCmdClearCache:
+        // Not waited for: the message comes at once, whatever the worker does.
+        StartClearBrowserCaches();
+        SkinMessageBox(nullptr, L"缓存清除完毕！", AppCaption, MB_OK);
+        break;
     case kCmdSettings:
+        RunSettingsDialog(m_hWnd);
+        break;
     default:
         break;
     }

@@ -4,6 +4,7 @@
 // the mute flag on to the games. It starts 1 x 1 and grows when the first game window attaches.
 #pragma once
 
+#include "browser/AddAccDlg.h"
 #include "framework/Handles.h"
 #include "keys/HotkeyTarget.h"
 #include "mainwnd/TabListRules.h"
@@ -65,9 +66,10 @@ private:
     void PlaceControls(int cx);
     void CreateTabTooltip();
 
-    // Seams for the hotkeys: the hook and the three keys are loaded by the keyboard part.
+    // The keyboard hook of this process, for the boss and sound keys.
     void InstallKeyboardHook();
     void RemoveKeyboardHook();
+    // BossKey and SwitchKey, UM_RELOADHOTKEYS to the tabs and the side page, then SoundKey.
     void LoadHotkeys();
     bool IsSwitchKey(const MSG& msg) const;
     std::wstring BossKeyText() const;
@@ -122,6 +124,7 @@ private:
     COwnedWindow m_wndTip;
     std::wstring m_strTip;
     bool m_bTrackingLeave = false;
+    CAddAccDlg m_dlgAddAcc;
 
     bool m_bGrown = false;
     bool m_bTrayIcon = false;

@@ -13,8 +13,6 @@
 
 #include <string>
 
-CSettingDlg* g_pOpenSettingsDlg = nullptr;
-
 namespace {
 
 constexpr int kStaticIds[6] = {IDC_SETTING_BOSS_LABEL,   IDC_SETTING_BOSS_EXAMPLE, IDC_SETTING_SWITCH_LABEL,
@@ -206,7 +204,7 @@ INT_PTR RunSettingsDialog(HWND hParent)
 
 void CancelOpenSettingsDialog() noexcept
 {
-    CSettingDlg* pDlg = g_pOpenSettingsDlg;
+    CDialog* pDlg = g_pOpenSettingsDlg;
     if (pDlg && pDlg->GetSafeHwnd() && ::IsWindow(*pDlg) && ::IsWindowVisible(*pDlg))
         pDlg->EndDialog(IDCANCEL);
 }

@@ -40,8 +40,9 @@ private:
     COwnedBrush m_brGroup;
 };
 
-// The dialog while it runs from a menu, so the boss key can cancel it; null otherwise.
-extern CSettingDlg* g_pOpenSettingsDlg;
+// The dialog while it runs from a menu, so the boss key can cancel it; null otherwise. Kept with
+// the main window (QuillonDlg.cpp), whose boss key reads it.
+extern CDialog* g_pOpenSettingsDlg;
 
 // Runs the dialog modally over hParent (the main window) with g_pOpenSettingsDlg set.
 INT_PTR RunSettingsDialog(HWND hParent);

@@ -197,4 +197,23 @@ TEST(InterceptedMute, BeforeSixTheProcessOutputIsSilenced)
     EXPECT_STREQ(midiData, "notes");
 }
 
+// The removal registered at installation runs when the process ends normally.
+TEST(InterceptedMute, RemovedAtProcessExit)
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring probe(path);
+    probe = L"\"" + probe.substr(0, probe.find_last_of(L'\\') + 1) + L"sound_exit_probe.exe\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, probe.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_EQ(code, 0u) << "2: muting failed, 3: the interception outlived the exit";
+}
+
 }  // namespace
