@@ -114,6 +114,12 @@ struct WindowTraits {
     static void Close(Handle h) noexcept { ::DestroyWindow(h); }
 };
 
+struct HookTraits {
+    using Handle = HHOOK;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::UnhookWindowsHookEx(h); }
+};
+
 struct LocalMemoryTraits {
     using Handle = HLOCAL;
     static Handle Invalid() noexcept { return nullptr; }
@@ -140,6 +146,8 @@ using COwnedIcon = CUniqueHandle<IconTraits>;
 using COwnedModule = CUniqueHandle<ModuleTraits>;
 using COwnedMenu = CUniqueHandle<MenuTraits>;
 using COwnedImageList = CUniqueHandle<ImageListTraits>;
+// A windows hook set with SetWindowsHookExW.
+using COwnedHook = CUniqueHandle<HookTraits>;
 // A window made by its owner object (a tooltip, a child it creates), destroyed with the object.
 using COwnedWindow = CUniqueHandle<WindowTraits>;
 // Memory the system allocated for the caller with LocalAlloc (security descriptors, FormatMessage).

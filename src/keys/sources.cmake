@@ -1,0 +1,5 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/keys/HotkeyRules.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+)
