@@ -85,11 +85,9 @@ std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars)
 std::wstring FavoritePath(std::wstring_view folder, std::wstring_view name)
 {
     const size_t fixed = folder.size() + 1 + 4;  // "\" and ".url"
-    if (name.empty() || fixed + 1 > kFavoritePathChars)
+    if (folder.empty() || fixed > kFavoritePathChars)
         return {};
     std::wstring fitted = FavoriteFileName(name, std::min(kFavoriteNameChars, kFavoritePathChars - fixed));
-    if (fitted.empty())
-        return {};
     std::wstring path(folder);
     path += L'\\';
     path += fitted;

@@ -15,8 +15,8 @@ inline constexpr size_t kFavoritePathChars = 259;
 // nothing of the text is left.
 std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars = kFavoriteNameChars);
 
-// folder + "\" + name + ".url", the name shortened so the whole path stays within
-// kFavoritePathChars; empty when even a one-character name does not fit, or the name is empty.
+// folder + "\" + name + ".url", the name made a file name and shortened so the whole path stays
+// within kFavoritePathChars (an empty name gives ".url"); empty when the folder leaves no room.
 std::wstring FavoritePath(std::wstring_view folder, std::wstring_view name);
 
 // The address as it goes into the file: one line, control characters (line breaks among them)

@@ -5,6 +5,7 @@ list(APPEND KAVRIN_RULES_SOURCES
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/browser/DHtmDlgEx.cpp
+    src/browser/FavDlg.cpp
     src/browser/GameAddress.cpp
     src/browser/LoginBkDlg.cpp
     src/browser/LoginDlg.cpp

@@ -53,8 +53,11 @@ TEST(FavoritePath, WholePathWithinItsLimit)
     std::wstring fitted = FavoritePath(deep, std::wstring(100, L'n'));
     EXPECT_EQ(fitted.size(), kFavoritePathChars);
     EXPECT_EQ(FavoritePath(std::wstring(255, L'd'), L"n"), L"");
-    EXPECT_EQ(FavoritePath(folder, L".."), L"");
-    EXPECT_EQ(FavoritePath(folder, L""), L"");
+    EXPECT_EQ(FavoritePath(std::wstring(254, L'd'), L"n"), std::wstring(254, L'd') + L"\\.url");
+    // Nothing left of the name: the file ".url", still in the folder.
+    EXPECT_EQ(FavoritePath(folder, L".."), folder + L"\\.url");
+    EXPECT_EQ(FavoritePath(folder, L""), folder + L"\\.url");
+    EXPECT_EQ(FavoritePath(L"", L"n"), L"");
 }
 
 TEST(InternetShortcut, SevenLinesWithTheAddressTwice)
