@@ -7,11 +7,15 @@
 #include "framework/App.h"
 #include "framework/Handles.h"
 
+#include <memory>
 #include <string>
+
+class CMainFrame;
 
 class CQuillonApp : public CWinApp {
 public:
-    CQuillonApp() noexcept = default;
+    CQuillonApp() noexcept;
+    ~CQuillonApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -38,6 +42,8 @@ private:
     BOOL RunGameWindow(LaunchMode mode);
     // The login window of a new tab's child; false when it was abandoned or refused.
     bool RunLogin();
+    // The game window of a game-window mode, hidden; true keeps the process in its message loop.
+    BOOL OpenGameFrame();
 
     AddressText m_szUpdateAddress = {};
     COwnedHandle m_hArgumentTakenEvent;
@@ -45,4 +51,5 @@ private:
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
     bool m_bOleInitialized = false;
+    std::unique_ptr<CMainFrame> m_pGameFrame;
 };

@@ -6,4 +6,8 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/browser/GameWindowKeyRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
+    src/browser/GmWndView.cpp
+    src/browser/MainFrame.cpp
+    src/browser/MainFrameServices.cpp
+    src/browser/MainFrameWatchdog.cpp
 )
