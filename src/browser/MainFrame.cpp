@@ -73,13 +73,15 @@ LRESULT CMainFrame::OnCreate()
 
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     HWND hPeer = m_state.hPeerWindow;
+    // Watching starts before the re-parenting: under Wine this thread may no longer see the peer
+    // as a window once the frame is its child, and the peer's process is found through it.
+    m_watchdog.Start(hPeer, kWatchdogPeriodMs);
     if (::IsWindow(hPeer)) {
         // Posted before the re-parenting: the peer may take it before or after, nothing depends on it.
         ::PostMessageW(hPeer, UM_ATTACHWND, reinterpret_cast<WPARAM>(m_hWnd), IsSidePage() ? 1 : 0);
         ::SetParent(m_hWnd, hPeer);
     }
     m_keys = m_pServices->LoadHotkeys();
-    m_watchdog.Start(hPeer, kWatchdogPeriodMs);
     return 0;
 }
 

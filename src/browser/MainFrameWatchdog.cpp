@@ -7,7 +7,9 @@ bool CPeerWatchdog::Start(HWND hPeer, DWORD nPeriodMs)
     m_nPeriodMs = nPeriodMs;
     m_nQuitThreadId = ::GetCurrentThreadId();
     // The wait on the process answers at once when the peer dies; the window test covers a peer
-    // whose window goes while its process lives on, and one whose process cannot be opened.
+    // whose window goes while its process lives on, and one whose process cannot be opened. Under
+    // Wine, once a window of this thread is the peer's child, this thread's IsWindow on the peer
+    // can fail although the peer lives: its process is found before that.
     DWORD nPeerProcessId = 0;
     if (::IsWindow(hPeer) && ::GetWindowThreadProcessId(hPeer, &nPeerProcessId) && nPeerProcessId)
         m_hPeerProcess.Reset(::OpenProcess(SYNCHRONIZE, FALSE, nPeerProcessId));
@@ -39,11 +41,12 @@ void CPeerWatchdog::Watch() noexcept
 {
     HANDLE handles[2] = {m_hStop.Get(), m_hPeerProcess.Get()};
     const DWORD nHandles = handles[1] ? 2 : 1;
-    for (;;) {
+    // A peer that is no window now never becomes one: nothing to wait for.
+    while (::IsWindow(m_hPeer)) {
         const DWORD r = ::WaitForMultipleObjects(nHandles, handles, FALSE, m_nPeriodMs);
         if (r == WAIT_OBJECT_0)
             return;
-        if (r == WAIT_OBJECT_0 + 1 || r == WAIT_FAILED || !::IsWindow(m_hPeer))
+        if (r != WAIT_TIMEOUT)
             break;
     }
     ::PostThreadMessageW(m_nQuitThreadId, WM_QUIT, 0, 0);

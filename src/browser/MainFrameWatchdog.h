@@ -15,7 +15,8 @@ public:
     ~CPeerWatchdog() { Stop(); }
 
     // Watches hPeer from now on: when its process ends, or at the latest nPeriodMs after it stops
-    // being a window (a peer that never was one included), posts WM_QUIT to the calling thread.
+    // being a window, posts WM_QUIT to the calling thread; at once for a peer that is no window.
+    // Must be called before the caller's window becomes the peer's child (see the .cpp).
     bool Start(HWND hPeer, DWORD nPeriodMs);
     // Stops watching without posting anything.
     void Stop() noexcept;

@@ -1,6 +1,6 @@
 // The other process of the game-window tests.
 //   peer <log>   a main window stand-in: a visible top-level window that writes "ready <handle>",
-//                then one line per UM_ATTACHWND ("attach <frame> <flag>") and per key message
+//                then one line per tab title it takes ("title <characters>"), per UM_ATTACHWND ("attach <frame> <flag>") and per key message
 //                posted to it ("key <message> <wParam> <lParam>") to the file <log>
 //   (nothing)    a sibling program: writes "<its own path>.ran" and ends
 #include "protocol/Messages.h"
@@ -34,6 +34,13 @@ std::string Number(std::intptr_t n)
 LRESULT CALLBACK PeerWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
+    case WM_COPYDATA: {
+        // Every tab title is taken, as by a main window without tabs.
+        const auto* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const std::wstring title(static_cast<const wchar_t*>(pData->lpData), pData->cbData / sizeof(wchar_t));
+        Log("title " + std::to_string(title.size()));
+        return 1;
+    }
     case UM_ATTACHWND:
         Log("attach " + Number(static_cast<std::intptr_t>(wParam)) + " " + Number(lParam));
         return 0;

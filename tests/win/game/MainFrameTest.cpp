@@ -226,4 +226,35 @@ TEST_F(GameFrame, EnterGameRequestsAreTakenFromTheBrowserAndCancelled)
     EXPECT_EQ(m_pFrame->View().Browser().LocationUrl().rfind(L"app:", 0), std::wstring::npos);
 }
 
+bool QuitWithin(DWORD ms)
+{
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    while (::GetTickCount64() < end) {
+        if (PumpFor(10))
+            return true;
+    }
+    return false;
+}
+
+TEST(PeerWatchdog, QuitsWhenThePeerWindowGoesWhileItsProcessLivesAndNotOnceStopped)
+{
+    for (bool bStop : {false, true}) {
+        HWND hPeer = ::CreateWindowExW(0, L"STATIC", L"peer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hPeer, nullptr);
+        CPeerWatchdog watchdog;
+        ASSERT_TRUE(watchdog.Start(hPeer, 800));
+        EXPECT_FALSE(QuitWithin(900));
+        if (bStop)
+            watchdog.Stop();
+        const ULONGLONG gone = ::GetTickCount64();
+        ::DestroyWindow(hPeer);
+        if (bStop) {
+            EXPECT_FALSE(QuitWithin(1200));
+        } else {
+            EXPECT_TRUE(QuitWithin(2000));
+            EXPECT_LT(::GetTickCount64() - gone, 1000u);
+        }
+    }
+}
+
 }  // namespace
