@@ -16,6 +16,16 @@ kavrin_warnings(kavrin_win)
 
 set(KAVRIN_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/res/Kavrin.rc)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}/src")
+# windres reports no dependencies: a redrawn picture, a new dialog or a changed ids header would
+# otherwise leave the old resources in every program.
+file(GLOB_RECURSE KAVRIN_RESOURCE_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*)
+file(GLOB KAVRIN_RESOURCE_IDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*Ids.h ${CMAKE_SOURCE_DIR}/src/*/*Ids.h)
+# Source properties belong to a directory: every directory whose programs carry the script sets them.
+function(kavrin_resource_depends)
+    set_source_files_properties(${KAVRIN_RESOURCE_SCRIPT} PROPERTIES
+        OBJECT_DEPENDS "${KAVRIN_RESOURCE_INPUTS};${KAVRIN_RESOURCE_IDS}")
+endfunction()
+kavrin_resource_depends()
 
 add_executable(Kavrin WIN32 src/app/Main.cpp ${KAVRIN_RESOURCE_SCRIPT})
 target_link_libraries(Kavrin PRIVATE kavrin_win)
@@ -39,6 +49,7 @@ function(kavrin_win_test name)
     set(srcs ${ARG_UNPARSED_ARGUMENTS})
     if(ARG_RESOURCES)
         list(APPEND srcs ${KAVRIN_RESOURCE_SCRIPT})
+        kavrin_resource_depends()
     endif()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE kavrin_win gtest gtest_main)
@@ -52,6 +63,9 @@ endfunction()
 # (console) or wWinMain (with WIN32 among the sources' properties, as for any executable).
 function(kavrin_win_program name)
     add_executable(${name} ${ARGN})
+    if(KAVRIN_RESOURCE_SCRIPT IN_LIST ARGN)
+        kavrin_resource_depends()
+    endif()
     target_link_libraries(${name} PRIVATE kavrin_win)
     target_link_options(${name} PRIVATE -municode ${KAVRIN_STATIC_LINK})
     kavrin_warnings(${name})

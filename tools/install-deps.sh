@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ googletest libgtest-dev
+    clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth x11-utils imagemagick
     libgnutls30 fonts-wqy-microhei
-    python3 python3-pil
+    python3 python3-pil fonts-dejavu-core
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds everything and runs every suite (native
-# unit tests, the same under ASan/UBSan, the tools' own tests, the Windows tests and end-to-end
-# scenarios under Wine). Exits non-zero when anything failed.
+# unit tests, the same under ASan/UBSan, the tools' own tests, a few seconds of each fuzz target
+# over its seeds, the Windows tests and end-to-end scenarios under Wine). Exits non-zero when
+# anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -52,6 +53,7 @@ total=$SECONDS
 stage "include layering" /usr/bin/python3 tools/check-layers.py
 stage "native unit tests" native_suite native
 stage "native unit tests under ASan/UBSan" native_suite native-asan
+stage "fuzz targets over their seeds" native_suite fuzz
 stage "Windows tests under Wine" windows_suite
 
 echo

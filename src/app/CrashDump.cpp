@@ -16,6 +16,9 @@ enum DumpState : int { NoDump, Writing, Written };
 // The dump-written flag, with a middle state: a thread that crashes while another writes the dump
 // waits for it instead of ending the process under it.
 std::atomic<int> g_nCrashDumpState{NoDump};
+// The thread writing the dump: a fault inside the writer comes back to the filter on that thread,
+// which must not wait for itself.
+std::atomic<DWORD> g_nCrashDumpWriter{0};
 
 constexpr DWORD kWaitForOtherDumpMs = 60000;
 
@@ -58,13 +61,21 @@ void WriteCrashDump(HANDLE hFile, EXCEPTION_POINTERS* pExceptionPointers)
 
 LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pExceptionPointers)
 {
+    return CrashFilterWriting(pExceptionPointers, WriteCrashDump);
+}
+
+LONG CrashFilterWriting(EXCEPTION_POINTERS* pExceptionPointers, CrashDumpWriter pWrite)
+{
     int state = NoDump;
     if (!g_nCrashDumpState.compare_exchange_strong(state, Writing)) {
+        if (state == Writing && g_nCrashDumpWriter.load() == ::GetCurrentThreadId())
+            return EXCEPTION_CONTINUE_SEARCH;
         for (DWORD waited = 0; g_nCrashDumpState.load() == Writing && waited < kWaitForOtherDumpMs; waited += 10)
             ::Sleep(10);
         return EXCEPTION_EXECUTE_HANDLER;
     }
 
+    g_nCrashDumpWriter.store(::GetCurrentThreadId());
     wchar_t exePath[MAX_PATH] = {};
     wchar_t dumpPath[MAX_PATH] = {};
     const DWORD n = ::GetModuleFileNameW(nullptr, exePath, MAX_PATH);
@@ -75,7 +86,7 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pExceptionPointers)
     }
     HANDLE hFile = ::CreateFileW(dumpPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile != INVALID_HANDLE_VALUE) {
-        WriteCrashDump(hFile, pExceptionPointers);
+        pWrite(hFile, pExceptionPointers);
         ::CloseHandle(hFile);
     }
     g_nCrashDumpState.store(Written);

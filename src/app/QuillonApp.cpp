@@ -65,10 +65,7 @@ int CQuillonApp::ExitInstance()
     m_hArgumentTakenEvent.Reset();
     m_hPingFinishedEvent.Reset();
     StopProcessGdiplus();
-    if (m_bOleInitialized) {
-        ::OleUninitialize();
-        m_bOleInitialized = false;
-    }
+    m_ole.reset();
     return CWinApp::ExitInstance();
 }
 
@@ -123,11 +120,12 @@ BOOL CQuillonApp::OpenSiblingSite()
 
 BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
 {
-    if (FAILED(::OleInitialize(nullptr))) {
+    m_ole.emplace();
+    if (!m_ole->Initialized()) {
+        m_ole.reset();
         SkinMessageBox(nullptr, L"初始化OLE库失败", AppCaption, MB_OK);
         return FALSE;
     }
-    m_bOleInitialized = true;
     g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
     if (mode == LaunchMode::NewGameWindow && !RunLogin())
         return FALSE;
@@ -162,7 +160,7 @@ bool CQuillonApp::RunLogin()
     CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
     if (login.DoModal() == IDCANCEL) {
         // The main window tells this close request apart from the user's by its lParam.
-        ::PostMessageW(g_PeerWindow, WM_SYSCOMMAND, SC_CLOSE, MARKER_LPARAM);
+        ::PostMessageW(g_PeerWindow, WM_SYSCOMMAND, SC_CLOSE, kSelfRequestLParam);
         return false;
     }
     return true;

@@ -5,9 +5,11 @@
 #include "base/AppConstants.h"
 #include "protocol/LaunchMode.h"
 #include "framework/App.h"
+#include "framework/ComOwners.h"
 #include "framework/Handles.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMainFrame;
@@ -50,6 +52,6 @@ private:
     COwnedHandle m_hPingFinishedEvent;
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
-    bool m_bOleInitialized = false;
-    std::unique_ptr<CMainFrame> m_pGameFrame;
+    std::optional<COleScope> m_ole;  // the game window's browser needs OLE until the process ends
+    std::unique_ptr<CMainFrame> m_pGameFrame;  // after m_ole: its browser goes first
 };

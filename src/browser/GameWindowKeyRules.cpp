@@ -15,7 +15,7 @@ GameKeyAction GameKeyActionFor(unsigned int uMsg, unsigned long long wParam, lon
         return GameKeyAction::OpenFavourites;
     if (uMsg == kMsgKeyDown && nVirtKey == kVirtKeyF5) {
         // The keyboard hook of the main process already took a typed F5; the menus' F5 is marked.
-        if (lParam != MARKER_LPARAM && (IsPlainF5(keys.boss) || IsPlainF5(keys.sound)))
+        if (lParam != kSelfRequestLParam && (IsPlainF5(keys.boss) || IsPlainF5(keys.sound)))
             return GameKeyAction::SwallowF5;
         return GameKeyAction::RefreshGame;
     }

@@ -6,7 +6,7 @@ namespace {
 
 // Posted to the dialog itself so that EndDialog from another thread wakes the loop; the UI thread
 // then carries out the end (windows belong to their thread).
-const UINT kEndDialogMessage = WM_APP + 0x3F00;
+constexpr UINT kEndDialogMessage = WM_APP + 0x3F00;
 
 }  // namespace
 

@@ -6,8 +6,8 @@ namespace {
 
 // The object pointer is kept in a window property. Properties can be read across processes, so a
 // value is only trusted for windows of this process.
-const wchar_t kObjectProp[] = L"Kavrin.CWnd";
-const UINT_PTR kSubclassId = 0x4B56;
+constexpr wchar_t kObjectProp[] = L"Kavrin.CWnd";
+constexpr UINT_PTR kSubclassId = 0x4B56;
 
 bool IsOwnProcessWindow(HWND hWnd) noexcept
 {

@@ -51,11 +51,23 @@ std::optional<HttpTarget> SplitHttpAddress(std::wstring_view remainder)
         target.port = *port;
         host = host.substr(0, colon);
     }
-    if (host.empty() || host.size() >= kHostBufferChars || object.size() >= kObjectBufferChars)
+    if (!IsHostName(host) || host.size() >= kHostBufferChars || object.size() >= kObjectBufferChars)
         return std::nullopt;
     target.host.assign(host);
     target.object.assign(object);
     return target;
+}
+
+bool IsHostName(std::wstring_view host)
+{
+    if (host.empty())
+        return false;
+    for (wchar_t c : host) {
+        const bool bLetter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+        if (!bLetter && !(c >= L'0' && c <= L'9') && c != L'-' && c != L'.')
+            return false;
+    }
+    return true;
 }
 
 bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& domains)
@@ -72,17 +84,37 @@ bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& doma
     return false;
 }
 
+namespace {
+
+// Only a scheme name may stand before "://"; otherwise the "://" belongs to a later part (a query
+// such as "http:./x?u=ftp://a.example.com/") and the text after it is not the authority.
+bool IsSchemeName(std::wstring_view scheme) noexcept
+{
+    if (scheme.empty() || !((scheme[0] >= L'a' && scheme[0] <= L'z') || (scheme[0] >= L'A' && scheme[0] <= L'Z')))
+        return false;
+    for (wchar_t c : scheme) {
+        const bool bLetter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+        if (!bLetter && !(c >= L'0' && c <= L'9') && c != L'+' && c != L'-' && c != L'.')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::wstring_view> HostOfUrl(std::wstring_view url)
 {
     const size_t schemeEnd = url.find(L"://");
-    if (schemeEnd == std::wstring_view::npos || schemeEnd == 0)
+    if (schemeEnd == std::wstring_view::npos || !IsSchemeName(url.substr(0, schemeEnd)))
         return std::nullopt;
     std::wstring_view authority = url.substr(schemeEnd + 3);
-    authority = authority.substr(0, authority.find_first_of(L"/?#"));
+    // A backslash ends the authority as a slash does for URL-standard parsers (and browsers);
+    // read as part of the host it would make "evil.test\.example.com" pass for example.com.
+    authority = authority.substr(0, authority.find_first_of(L"/\\?#"));
     if (authority.find(L'@') != std::wstring_view::npos)
         return std::nullopt;
     const std::wstring_view host = authority.substr(0, authority.find(L':'));
-    if (host.empty())
+    if (!IsHostName(host))
         return std::nullopt;
     return host;
 }

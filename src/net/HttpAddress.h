@@ -28,7 +28,11 @@ struct HttpTarget {
 // The address without its scheme, or nothing when Verify finds no "http://".
 std::optional<std::wstring_view> StripScheme(std::wstring_view address, SchemeHandling scheme);
 
-// host[:port][/object]. Nothing when the host is empty, a part does not fit its buffer, or the
+// Letters, digits, "-" and "." only, at least one: a name or a dotted address, nothing a resolver
+// or another parser could read differently.
+bool IsHostName(std::wstring_view host);
+
+// host[:port][/object]. Nothing when the host is not a host name, a part does not fit its buffer, or the
 // port is beyond 16 bits: a cut host or object would ask another server or file than the address.
 std::optional<HttpTarget> SplitHttpAddress(std::wstring_view remainder);
 
@@ -38,5 +42,6 @@ bool IsAllowedHost(std::wstring_view host, const std::vector<std::wstring>& doma
 
 // The host of an absolute address ("scheme://host[:port][/...]"), as the request handle reports
 // the address it answered from after redirects. Nothing when there is no scheme or host, or the
-// address carries user information ("@"), whose text before the host could pass for it.
+// address carries user information ("@"), whose text before the host could pass for it. The
+// authority ends at "/", "\", "?" or "#"; a host that is not a host name gives nothing.
 std::optional<std::wstring_view> HostOfUrl(std::wstring_view url);

@@ -119,6 +119,12 @@ void CHttpSlots::Cancel() noexcept
     CloseNetwork();
 }
 
+void CHttpSlots::Rearm() noexcept
+{
+    CExclusive hold(m_lock);
+    m_bCancelled = false;
+}
+
 void CHttpSlots::CloseFile() noexcept
 {
     HANDLE hTaken = INVALID_HANDLE_VALUE;
@@ -141,4 +147,5 @@ void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs) n
     worker.Reset();
     slots.CloseFile();
     slots.CloseNetwork();
+    slots.Rearm();
 }

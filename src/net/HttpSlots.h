@@ -27,8 +27,10 @@ public:
 
     // Closes the request, connection and root handles still held, in that order, and clears them.
     void CloseNetwork() noexcept;
-    // As CloseNetwork, and every later Keep fails: the dialog's cancel.
+    // As CloseNetwork, and every later Keep fails until Rearm: the dialog's cancel.
     void Cancel() noexcept;
+    // A cancel ends one transfer: once its worker is gone, the next transfer may keep handles again.
+    void Rearm() noexcept;
     // Closes the file still held; only once the worker has ended or cannot run any more.
     void CloseFile() noexcept;
 
@@ -42,5 +44,6 @@ private:
 // The dialog's cancel path for a worker that runs HttpGet with these slots: cancels the network
 // handles, lets the worker end while dispatching the messages it sends to this thread (progress),
 // terminates it only when it has not ended within nGraceMs (what a terminated worker had open
-// inside WinInet stays open), then closes the file it may hold and the thread handle.
+// inside WinInet stays open), then closes the file it may hold and the thread handle, and rearms
+// the slots for the dialog's next transfer.
 void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs = 1000) noexcept;

@@ -6,13 +6,13 @@
 
 #include "framework/Handles.h"
 
-// Creates the folder with that access, or gives an existing folder that access and the
-// administrators as owner (so that whoever made it before cannot open it up again). True when the
-// path is then a real folder, even if an existing one's access could not be changed; false when
-// it could not be created, or is a file or a link to elsewhere (a junction planted there would
-// send the launcher's copy wherever it points).
+// Makes the path a folder with that access. An existing folder is kept when, examined through a
+// handle on the path itself (no link followed), it is a plain folder owned by the system, the
+// administrators or the account the launcher runs as, and the access set on it reads back as
+// closed to everyone else. Anything else found there (a user's folder, one whose access cannot be
+// changed, a file, a junction) is moved aside under a random name and the folder made anew. False
+// when that fails too, or the parent is missing: nothing may then be installed there.
 bool CreateAdminOnlyFolder(const wchar_t* pszPath) noexcept;
-
 
 // The access given: SYSTEM and Administrators full control, Users read and execute, each
 // inherited by files and subfolders; protected, so nothing comes from the parent folder.

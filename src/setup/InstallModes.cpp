@@ -19,7 +19,9 @@ void ReportAndWaitForPing(StatisticsEvent event, const CPingEvents& events)
 
 void RunInstallMode(const CPingEvents& events)
 {
-    Install();
+    // Nothing is counted into a folder the launcher could not make its own.
+    if (!Install())
+        return;
     WriteDisableDays();
     ReportAndWaitForPing(StatisticsEvent::Install, events);
 }

@@ -10,5 +10,5 @@ void WaitForPing(const CPingEvents& events);
 // Reports the event and, when its worker runs, waits without time-out until its request is over.
 void ReportAndWaitForPing(StatisticsEvent event, const CPingEvents& events);
 
-// Installs, writes DisableDays and reports the installation.
+// Installs, then writes DisableDays and reports the installation when the installation succeeded.
 void RunInstallMode(const CPingEvents& events);

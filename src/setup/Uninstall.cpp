@@ -16,8 +16,8 @@
 
 namespace {
 
-const wchar_t kUninstallQuestion[] = L"确定要移除 MorvaneTessaly极速登录器吗？";
-const wchar_t kFinalMessage[] = L"Morvane - Tessaly已成功移除，部分文件将在程序退出\r\n或计算机重启后自行删除";
+constexpr wchar_t kUninstallQuestion[] = L"确定要移除 MorvaneTessaly极速登录器吗？";
+constexpr wchar_t kFinalMessage[] = L"Morvane - Tessaly已成功移除，部分文件将在程序退出\r\n或计算机重启后自行删除";
 
 void RemoveShortcuts()
 {

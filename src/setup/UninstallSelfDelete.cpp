@@ -36,13 +36,26 @@ std::wstring ShortPathOf(const std::wstring& path)
     return cch > 0 && cch < MAX_PATH ? std::wstring(buffer, cch) : std::wstring();
 }
 
-std::wstring SystemCommandProcessor()
+std::wstring SystemFolder()
 {
     wchar_t folder[MAX_PATH];
     const UINT cch = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (cch == 0 || cch >= MAX_PATH)
         return std::wstring();
-    return std::wstring(folder, cch) + L"\\cmd.exe";
+    return std::wstring(folder, cch);
+}
+
+std::wstring OwnEnvironmentBlock()
+{
+    wchar_t* pBlock = ::GetEnvironmentStringsW();
+    if (!pBlock)
+        return std::wstring();
+    const wchar_t* pEnd = pBlock;
+    while (*pEnd)
+        pEnd += ::lstrlenW(pEnd) + 1;
+    std::wstring block(pBlock, static_cast<size_t>(pEnd - pBlock) + 1);
+    ::FreeEnvironmentStringsW(pBlock);
+    return block;
 }
 
 // A fresh name in the temporary folder ("Del" and four hex digits, ".tmp", the empty file stays)
@@ -60,46 +73,74 @@ std::wstring MakeScriptPath()
     return path.size() < MAX_PATH ? path : std::wstring();
 }
 
+}  // namespace
+
 bool StartHiddenAtIdle(const std::wstring& scriptPath)
 {
     // cmd itself, by its full path, not whatever the script's extension is bound to; no AutoRun
     // commands and no delayed expansion, so "!" in a path stays literal; /S takes the outer quotes
     // off the rest, which is the quoted script path.
-    const std::wstring cmd = SystemCommandProcessor();
-    if (cmd.empty())
+    const std::wstring systemFolder = SystemFolder();
+    if (systemFolder.empty())
         return false;
+    const std::wstring cmd = systemFolder + L"\\cmd.exe";
     std::wstring commandLine = L"cmd.exe /D /V:OFF /S /C \"\"" + scriptPath + L"\"\"";
+    // The script's "cd\" goes to the root of the system drive, where users may create files: its
+    // "ping" is looked up along PATH only, not there first.
+    std::wstring environment = ScriptEnvironment(OwnEnvironmentBlock());
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!::CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment.data(), systemFolder.c_str(), &si, &pi))
         return false;
     COwnedProcessInfo started(pi);
     ::SetThreadPriority(started.thread.Get(), THREAD_PRIORITY_IDLE);
     return true;
 }
 
-}  // namespace
+namespace {
 
-bool ScriptPathBytes(const std::wstring& path, std::string& bytes)
+bool ReadableBytes(const std::wstring& path, std::string& bytes)
 {
     const bool bConsoleReadsAnsi = ::GetOEMCP() == ::GetACP();
     bool bLost = false;
-    if (ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi);
+}
+
+// The form of the path (long, else short) whose bytes the script reads right, with those bytes.
+bool ReadablePath(const std::wstring& path, std::wstring& chosen, std::string& bytes)
+{
+    chosen = path;
+    if (ReadableBytes(chosen, bytes))
         return true;
-    const std::wstring shortPath = ShortPathOf(path);
-    if (!shortPath.empty() && ToAnsi(shortPath, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi))
+    chosen = ShortPathOf(path);
+    if (!chosen.empty() && ReadableBytes(chosen, bytes))
         return true;
+    chosen.clear();
     bytes.clear();
     return false;
 }
 
+}  // namespace
+
+bool ScriptPathBytes(const std::wstring& path, std::string& bytes)
+{
+    std::wstring chosen;
+    return ReadablePath(path, chosen, bytes);
+}
+
 std::wstring StartSelfDeleteScript(const std::wstring& exePath)
 {
+    std::wstring exeChosen;
     std::string exeBytes;
-    if (exePath.empty() || !ScriptPathBytes(exePath, exeBytes))
+    if (exePath.empty() || !ReadablePath(exePath, exeChosen, exeBytes))
+        return std::wstring();
+    // Converted from the wide folder, so no trail byte is taken for a backslash.
+    std::string folderBytes;
+    if (!ReadableBytes(std::wstring(ScriptFolderOf(exeChosen)), folderBytes))
         return std::wstring();
     const std::wstring scriptPath = MakeScriptPath();
     if (scriptPath.empty())
@@ -110,10 +151,9 @@ std::wstring StartSelfDeleteScript(const std::wstring& exePath)
         return std::wstring();
     scriptBytes += ".bat";
 
-    const size_t slash = exePath.rfind(L'\\');
-    const std::wstring folder = slash == std::wstring::npos ? exePath : exePath.substr(0, slash);
+    const std::wstring folder(ScriptFolderOf(exePath));
     const SelfDeleteForm form = ChooseSelfDeleteForm(CountFiles(folder.c_str()));
-    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, scriptBytes);
+    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes);
     if (!text || WriteBatchFile(scriptPath.c_str(), *text) < 0)
         return std::wstring();
     return StartHiddenAtIdle(scriptPath) ? scriptPath : std::wstring();

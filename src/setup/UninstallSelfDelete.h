@@ -11,3 +11,8 @@ std::wstring StartSelfDeleteScript(const std::wstring& exePath);
 // The path's bytes in the ANSI code page as the script's console reads them; the short path when
 // the long one does not survive that; nothing when neither does.
 bool ScriptPathBytes(const std::wstring& path, std::string& bytes);
+
+// Starts a script hidden, at idle priority, in cmd from the system folder, with the system folder
+// as current folder and NoDefaultCurrentDirectoryInExePath=1 in its environment. False when no
+// process was created.
+bool StartHiddenAtIdle(const std::wstring& scriptPath);

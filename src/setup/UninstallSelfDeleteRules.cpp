@@ -1,13 +1,15 @@
 #include "setup/UninstallSelfDeleteRules.h"
 
+#include "base/AsciiCase.h"
+
 SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept
 {
     return nFilesInFolder <= 1 ? SelfDeleteForm::Long : SelfDeleteForm::Short;
 }
 
-std::string_view ScriptFolderOf(std::string_view exePath) noexcept
+std::wstring_view ScriptFolderOf(std::wstring_view exePath) noexcept
 {
-    size_t slash = exePath.rfind('\\');
+    size_t slash = exePath.rfind(L'\\');
     return slash == std::string_view::npos ? exePath : exePath.substr(0, slash);
 }
 
@@ -51,15 +53,15 @@ std::string QuoteForBatch(std::string_view path)
 }
 
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view scriptPath)
+                                                 std::string_view folderPath, std::string_view scriptPath)
 {
-    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath))
+    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath) ||
+        (form == SelfDeleteForm::Long && !IsBatchSafePath(folderPath)))
         return std::nullopt;
     const std::string exe = QuoteForBatch(exePath);
     std::string text = "cd\\\r\n:delexe\r\nping -n 1 127.0.0.1\r\n";
     text += "del " + exe + "\r\n";
     text += "if exist " + exe + " goto :delexe\r\n";
-    const std::string_view folderPath = ScriptFolderOf(exePath);
     // "del X:" would empty that drive's current folder, whatever it is.
     const bool bDriveRoot = folderPath.size() == 2 && folderPath[1] == ':';
     if (form == SelfDeleteForm::Long && !bDriveRoot) {
@@ -82,4 +84,28 @@ bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool 
             return false;
     }
     return true;
+}
+
+std::wstring ScriptEnvironment(std::wstring_view parentBlock)
+{
+    constexpr std::wstring_view kName = L"NoDefaultCurrentDirectoryInExePath=";
+    std::wstring block;
+    for (size_t start = 0; start < parentBlock.size();) {
+        size_t end = parentBlock.find(L'\0', start);
+        if (end == std::wstring_view::npos)
+            end = parentBlock.size();
+        const std::wstring_view entry = parentBlock.substr(start, end - start);
+        if (entry.empty())
+            break;
+        if (!EqualsIgnoringAsciiCase(entry.substr(0, kName.size()), kName)) {
+            block.append(entry);
+            block += L'\0';
+        }
+        start = end + 1;
+    }
+    block.append(kName);
+    block += L"1";
+    block += L'\0';
+    block += L'\0';
+    return block;
 }

@@ -15,8 +15,9 @@ enum class SelfDeleteForm {
 // The long form only when the executable is alone in its folder.
 SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept;
 
-// Up to, not including, the last backslash; the whole path when it has none.
-std::string_view ScriptFolderOf(std::string_view exePath) noexcept;
+// Up to, not including, the last backslash; the whole path when it has none. Taken from the wide
+// path: in a double-byte code page a trail byte may have the backslash's value (GBK "乗" is 81 5C).
+std::wstring_view ScriptFolderOf(std::wstring_view exePath) noexcept;
 
 // False for an empty path and for one holding a byte that cmd or del would read as syntax even
 // inside quotes: the double quote, the wildcards * ? < >, "|" and control characters. All of them
@@ -27,12 +28,19 @@ bool IsBatchSafePath(std::string_view path) noexcept;
 // Only for paths that pass IsBatchSafePath.
 std::string QuoteForBatch(std::string_view path);
 
-// The whole script, each line ending in CR LF; nothing when either path is not batch-safe. An
-// executable directly in a drive's root gets the short form.
+// The whole script, each line ending in CR LF; nothing when a path is not batch-safe. The folder is
+// the executable's (ScriptFolderOf, converted as the executable's path was). An executable directly
+// in a drive's root gets the short form.
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view scriptPath);
+                                                 std::string_view folderPath, std::string_view scriptPath);
 
 // Whether a path's ANSI bytes, as the conversion gave them, name the file for the script: no
 // character may have been replaced, and bytes beyond ASCII are read right only when the script's
 // console reads the ANSI code page. Otherwise the caller tries the short path, or writes nothing.
 bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept;
+
+// The environment block (entries "name=value", each ending in NUL, one more NUL after the last)
+// for the script's cmd: the given one with NoDefaultCurrentDirectoryInExePath=1 in place of any
+// value of that name, so that cmd looks for "ping" along PATH only and never runs one planted in
+// the drive root the script changes to.
+std::wstring ScriptEnvironment(std::wstring_view parentBlock);

@@ -1,4 +1,5 @@
 list(APPEND KAVRIN_RULES_SOURCES
+    src/setup/InstallFolderRules.cpp
     src/setup/StatisticsRules.cpp
     src/setup/UninstallSelfDeleteRules.cpp
 )

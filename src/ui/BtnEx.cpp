@@ -1,13 +1,14 @@
 #include "ui/BtnEx.h"
 
+#include "framework/DoubleBuffer.h"
 #include "ui/BtnExRules.h"
 
 #include <commctrl.h>
 
 namespace {
 
-const DWORD kHoverTimeMs = 10;
-const int kTooltipDelayMs = 660;
+constexpr DWORD kHoverTimeMs = 10;
+constexpr int kTooltipDelayMs = 660;
 
 }  // namespace
 
@@ -118,6 +119,19 @@ LRESULT CBtnEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return result;
     }
+    case WM_KEYUP:
+    case WM_KILLFOCUS:
+    case WM_CAPTURECHANGED: {
+        // A press by the Space key ends at its release, and any press ends when the button loses
+        // the focus or the capture; only the mouse release would otherwise clear the latch. A key
+        // released while the mouse still holds the button keeps it.
+        LRESULT result = Default(uMsg, wParam, lParam);
+        if (m_bPressed && m_hWnd && (uMsg != WM_KEYUP || ::GetCapture() != m_hWnd)) {
+            m_bPressed = FALSE;
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        }
+        return result;
+    }
     case WM_DESTROY:
         // The tooltip belongs to the dialog, not to this window: a button made again gets a new one.
         m_tip.Reset();
@@ -155,21 +169,19 @@ void CBtnEx::DrawItem(const DRAWITEMSTRUCT& dis)
     int nHeight = m_rcWnd.bottom - m_rcWnd.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    COwnedMemoryDC mem(::CreateCompatibleDC(dis.hDC));
-    COwnedBitmap buffer(::CreateCompatibleBitmap(dis.hDC, nWidth, nHeight));
-    if (!mem || !buffer)
+    CDoubleBuffer buffer(dis.hDC, nWidth, nHeight);
+    if (!buffer)
         return;
-    CSelectObject selBuffer(mem.Get(), buffer.Get());
 
     EButtonFrame frame = SelectButtonFrame((dis.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0,
                                            (dis.itemState & ODS_SELECTED) != 0, m_bPressed, m_bHover);
     if (frame == kFramePressed)
         m_bPressed = TRUE;
 
-    PaintParentBackground(m_hWnd, mem.Get());
-    DrawFrame(mem.Get(), frame, nWidth, nHeight);
-    DrawLabel(mem.Get(), frame == kFrameDisabled);
-    ::BitBlt(dis.hDC, 0, 0, nWidth, nHeight, mem.Get(), 0, 0, SRCCOPY);
+    PaintParentBackground(m_hWnd, buffer.DC());
+    DrawFrame(buffer.DC(), frame, nWidth, nHeight);
+    DrawLabel(buffer.DC(), frame == kFrameDisabled);
+    buffer.Present();
 }
 
 void CBtnEx::DrawFrame(HDC hDC, int nFrame, int nWidth, int nHeight) const
@@ -183,16 +195,14 @@ void CBtnEx::DrawFrame(HDC hDC, int nFrame, int nWidth, int nHeight) const
         return;
     }
     // Another size: stretch the frame, keeping its key pixels transparent.
-    COwnedMemoryDC frameDC(::CreateCompatibleDC(hDC));
-    COwnedBitmap frameBmp(::CreateCompatibleBitmap(hDC, cx, cy));
-    if (!frameDC || !frameBmp)
+    CDoubleBuffer frameBuffer(hDC, cx, cy);
+    if (!frameBuffer)
         return;
-    CSelectObject selFrame(frameDC.Get(), frameBmp.Get());
     COwnedBrush key(::CreateSolidBrush(SKIN_KEY_COLOR));
     RECT rc{0, 0, cx, cy};
-    ::FillRect(frameDC.Get(), &rc, key.Get());
-    ::ImageList_Draw(m_imgList.Get(), nFrame, frameDC.Get(), 0, 0, ILD_TRANSPARENT);
-    ::TransparentBlt(hDC, 0, 0, nWidth, nHeight, frameDC.Get(), 0, 0, cx, cy, SKIN_KEY_COLOR);
+    ::FillRect(frameBuffer.DC(), &rc, key.Get());
+    ::ImageList_Draw(m_imgList.Get(), nFrame, frameBuffer.DC(), 0, 0, ILD_TRANSPARENT);
+    ::TransparentBlt(hDC, 0, 0, nWidth, nHeight, frameBuffer.DC(), 0, 0, cx, cy, SKIN_KEY_COLOR);
 }
 
 void CBtnEx::DrawLabel(HDC hDC, bool bDisabled) const

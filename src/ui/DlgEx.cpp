@@ -1,23 +1,13 @@
 #include "ui/DlgEx.h"
 
 #include "ui/SkinFrame.h"
+#include "ui/SkinGeometry.h"
 
 #include <windowsx.h>
 
-static_assert(SKIN_HIT_CAPTION == HTCAPTION && SKIN_HIT_LEFT == HTLEFT && SKIN_HIT_TOP == HTTOP &&
-              SKIN_HIT_BOTTOMRIGHT == HTBOTTOMRIGHT);
+static_assert(kHitCaption == HTCAPTION && kHitLeft == HTLEFT && kHitTop == HTTOP && kHitBottomRight == HTBOTTOMRIGHT);
 
 namespace {
-
-SkinRect ToSkinRect(const RECT& rc) noexcept
-{
-    return {rc.left, rc.top, rc.right, rc.bottom};
-}
-
-RECT ToRect(const SkinRect& rc) noexcept
-{
-    return {rc.left, rc.top, rc.right, rc.bottom};
-}
 
 SkinRect WorkArea() noexcept
 {
@@ -179,7 +169,7 @@ LRESULT CDlgEx::OnNcHitTest(LPARAM lParam)
     ::GetClientRect(m_hWnd, &rc);
     const SkinHit hit = SkinHitTest({pt.x, pt.y, rc.right, rc.bottom, m_nBorder, m_nCaptionHeight,
                                      m_bMaximized != FALSE, m_bResizable != FALSE});
-    if (hit == SKIN_HIT_DEFAULT)
+    if (hit == kHitDefault)
         return Default(WM_NCHITTEST, 0, lParam);
     return hit;
 }
@@ -211,7 +201,7 @@ LRESULT CDlgEx::OnLButtonDblClk(WPARAM wParam, LPARAM lParam)
 {
     // A maximised window reports its caption as client area, so a double-click there restores it.
     const int y = GET_Y_LPARAM(lParam);
-    if (m_bMaximized && (m_nCaptionHeight == SKIN_WHOLE_CAPTION || (y >= 0 && y < m_nCaptionHeight)))
+    if (m_bMaximized && (m_nCaptionHeight == kWholeCaption || (y >= 0 && y < m_nCaptionHeight)))
         OnMaxButton();
     return Default(WM_LBUTTONDBLCLK, wParam, lParam);
 }

@@ -1,7 +1,9 @@
 // Painting of the skinned dialog: background pieces, caption icon and title, and the outline.
 #include "ui/DlgEx.h"
 
+#include "framework/DoubleBuffer.h"
 #include "ui/SkinFrame.h"
+#include "ui/SkinGeometry.h"
 #include "ui/SkinPixels.h"
 #include "ui/SkinSlices.h"
 
@@ -49,10 +51,10 @@ LRESULT CDlgEx::OnEraseBkgnd(HDC hDC)
     if (nClip == NULLREGION)
         return 1;
     if (nClip != ERROR)
-        part = IntersectRects(window, {rcClip.left, rcClip.top, rcClip.right, rcClip.bottom});
+        part = IntersectRects(window, ToSkinRect(rcClip));
     if (part.IsEmpty())
         return 1;
-    ComposeSkin(hDC, {part.left, part.top, part.right, part.bottom});
+    ComposeSkin(hDC, ToRect(part));
     return 1;
 }
 
@@ -60,13 +62,12 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
 {
     const int cx = rcPart.right - rcPart.left;
     const int cy = rcPart.bottom - rcPart.top;
-    COwnedMemoryDC memDC(::CreateCompatibleDC(hDC));
-    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, cx, cy));
-    if (!memDC || !buffer)
+    CDoubleBuffer buffer(hDC, cx, cy);
+    if (!buffer)
         return;
-    CSelectObject selectBuffer(memDC.Get(), buffer.Get());
+    const HDC memDC = buffer.DC();
     // Window coordinates throughout; the buffer holds rcPart of them.
-    ::SetWindowOrgEx(memDC.Get(), rcPart.left, rcPart.top, nullptr);
+    ::SetWindowOrgEx(memDC, rcPart.left, rcPart.top, nullptr);
 
     RECT rcWnd{};
     ::GetWindowRect(m_hWnd, &rcWnd);
@@ -82,14 +83,14 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
             const SkinBox& d = piece.dst;
             const SkinBox& s = piece.src;
             if (piece.bStretch)
-                ::StretchBlt(memDC.Get(), d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, s.cx, s.cy, SRCCOPY);
+                ::StretchBlt(memDC, d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, s.cx, s.cy, SRCCOPY);
             else
-                ::BitBlt(memDC.Get(), d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, SRCCOPY);
+                ::BitBlt(memDC, d.x, d.y, d.cx, d.cy, srcDC.Get(), s.x, s.y, SRCCOPY);
         }
     }
-    PaintCaptionText(memDC.Get(), {rcPart.left, rcPart.top, rcPart.right, rcPart.bottom},
-                     rcWnd.right - rcWnd.left);
-    ::BitBlt(hDC, rcPart.left, rcPart.top, cx, cy, memDC.Get(), rcPart.left, rcPart.top, SRCCOPY);
+    PaintCaptionText(memDC, ToSkinRect(rcPart), rcWnd.right - rcWnd.left);
+    ::SetWindowOrgEx(memDC, 0, 0, nullptr);
+    buffer.Present(rcPart.left, rcPart.top);
 }
 
 bool CDlgEx::HasSmallIcon() const noexcept
@@ -167,7 +168,7 @@ void CDlgEx::SetTitle(LPCWSTR lpTitle)
             const int nSaved = ::SaveDC(dc.Get());
             if (hFont)
                 ::SelectObject(dc.Get(), hFont);
-            ::DrawTextW(dc.Get(), title.c_str(), static_cast<int>(title.size()), &rcText, DT_CALCRECT);
+            ::DrawTextW(dc.Get(), title.c_str(), static_cast<int>(title.size()), &rcText, DT_CALCRECT | DT_NOPREFIX);
             ::RestoreDC(dc.Get(), nSaved);
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/ImgProgress.h"
 
+#include "framework/DoubleBuffer.h"
 #include "ui/ChildBackground.h"
 #include "ui/ImgProgressRules.h"
 
@@ -46,17 +47,16 @@ void CImgProgress::Paint(HDC hDC)
     int nHeight = rcBuffer.bottom - rcBuffer.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    COwnedMemoryDC mem(::CreateCompatibleDC(hDC));
-    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
-    if (!mem || !buffer)
+    CDoubleBuffer buffer(hDC, nWidth, nHeight);
+    if (!buffer)
         return;
-    CSelectObject selBuffer(mem.Get(), buffer.Get());
-    PaintParentBackground(m_hWnd, mem.Get());
+    HDC mem = buffer.DC();
+    PaintParentBackground(m_hWnd, mem);
 
     COwnedMemoryDC imageDC(::CreateCompatibleDC(hDC));
     if (m_hbmTrack && !::IsRectEmpty(&m_rcTrack)) {
         CSelectObject selTrack(imageDC.Get(), m_hbmTrack.Get());
-        ::TransparentBlt(mem.Get(), 0, 0, m_rcTrack.right, m_rcTrack.bottom, imageDC.Get(), 0, 0, m_rcTrack.right,
+        ::TransparentBlt(mem, 0, 0, m_rcTrack.right, m_rcTrack.bottom, imageDC.Get(), 0, 0, m_rcTrack.right,
                          m_rcTrack.bottom, SKIN_KEY_COLOR);
     }
     if (m_hbmFill && !::IsRectEmpty(&m_rcFill)) {
@@ -68,13 +68,13 @@ void CImgProgress::Paint(HDC hDC)
         CFillParts parts = ComputeFillParts(nFillWidth, range.iLow, range.iHigh, nPos);
         CSelectObject selFill(imageDC.Get(), m_hbmFill.Get());
         if (parts.nLeftWidth > 0)
-            ::TransparentBlt(mem.Get(), m_rcFill.left, m_rcFill.top, parts.nLeftWidth, nFillHeight, imageDC.Get(), 0, 0,
+            ::TransparentBlt(mem, m_rcFill.left, m_rcFill.top, parts.nLeftWidth, nFillHeight, imageDC.Get(), 0, 0,
                              parts.nLeftWidth, nFillHeight, SKIN_KEY_COLOR);
         if (parts.nRightWidth > 0)
-            ::TransparentBlt(mem.Get(), m_rcFill.left + parts.nLeftWidth, m_rcFill.top, parts.nRightWidth, nFillHeight,
+            ::TransparentBlt(mem, m_rcFill.left + parts.nLeftWidth, m_rcFill.top, parts.nRightWidth, nFillHeight,
                              imageDC.Get(), parts.nRightSourceX, 0, parts.nRightWidth, nFillHeight, SKIN_KEY_COLOR);
     }
-    ::BitBlt(hDC, 0, 0, nWidth, nHeight, mem.Get(), 0, 0, SRCCOPY);
+    buffer.Present();
 }
 
 LRESULT CImgProgress::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -30,31 +30,31 @@ SkinHit SkinHitTest(const SkinHitInput& in) noexcept
 {
     const int x = in.x, y = in.y, W = in.W, H = in.H, B = in.nBorder, C = in.nCaption;
     if (in.bMaximized)
-        return SKIN_HIT_DEFAULT;
+        return kHitDefault;
     if (!in.bResizable)
-        return (C == SKIN_WHOLE_CAPTION || (y >= 0 && y < C)) ? SKIN_HIT_CAPTION : SKIN_HIT_DEFAULT;
+        return (C == kWholeCaption || (y >= 0 && y < C)) ? kHitCaption : kHitDefault;
     const bool bTop = y >= 0 && y < B;
     const bool bBottom = y >= H - B && y < H;
     if (x >= 0 && x < B)
-        return bTop ? SKIN_HIT_TOPLEFT : bBottom ? SKIN_HIT_BOTTOMLEFT : SKIN_HIT_LEFT;
+        return bTop ? kHitTopLeft : bBottom ? kHitBottomLeft : kHitLeft;
     if (x >= W - B && x < W)
-        return bTop ? SKIN_HIT_TOPRIGHT : bBottom ? SKIN_HIT_BOTTOMRIGHT : SKIN_HIT_RIGHT;
+        return bTop ? kHitTopRight : bBottom ? kHitBottomRight : kHitRight;
     if (y >= 0 && y < kTopZone)
-        return SKIN_HIT_TOP;
+        return kHitTop;
     if (y >= kTopZone && y < C)
-        return SKIN_HIT_CAPTION;
-    if (C == SKIN_WHOLE_CAPTION)
-        return SKIN_HIT_CAPTION;
+        return kHitCaption;
+    if (C == kWholeCaption)
+        return kHitCaption;
     if (bBottom)
-        return SKIN_HIT_BOTTOM;
-    return SKIN_HIT_DEFAULT;
+        return kHitBottom;
+    return kHitDefault;
 }
 
 int SizeEdgeForHit(int nHit) noexcept
 {
     // HTLEFT..HTBOTTOMRIGHT run in the same order as the edge codes 1..8.
-    if (nHit >= SKIN_HIT_LEFT && nHit <= SKIN_HIT_BOTTOMRIGHT)
-        return nHit - SKIN_HIT_LEFT + 1;
+    if (nHit >= kHitLeft && nHit <= kHitBottomRight)
+        return nHit - kHitLeft + 1;
     return 0;
 }
 

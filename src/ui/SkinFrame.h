@@ -14,16 +14,16 @@ std::vector<SkinPoint> OutlineHoles(int w, int h, int W, int H, const std::funct
 
 // Hit codes with the values of the Win32 HT* codes they stand for.
 enum SkinHit {
-    SKIN_HIT_DEFAULT = -1000,  // leave it to the system
-    SKIN_HIT_CAPTION = 2,
-    SKIN_HIT_LEFT = 10,
-    SKIN_HIT_RIGHT = 11,
-    SKIN_HIT_TOP = 12,
-    SKIN_HIT_TOPLEFT = 13,
-    SKIN_HIT_TOPRIGHT = 14,
-    SKIN_HIT_BOTTOM = 15,
-    SKIN_HIT_BOTTOMLEFT = 16,
-    SKIN_HIT_BOTTOMRIGHT = 17,
+    kHitDefault = -1000,  // leave it to the system
+    kHitCaption = 2,
+    kHitLeft = 10,
+    kHitRight = 11,
+    kHitTop = 12,
+    kHitTopLeft = 13,
+    kHitTopRight = 14,
+    kHitBottom = 15,
+    kHitBottomLeft = 16,
+    kHitBottomRight = 17,
 };
 
 struct SkinHitInput {
@@ -32,7 +32,7 @@ struct SkinHitInput {
     int W = 0;  // client size
     int H = 0;
     int nBorder = 0;
-    int nCaption = SKIN_WHOLE_CAPTION;
+    int nCaption = kWholeCaption;
     bool bMaximized = false;
     bool bResizable = false;
 };

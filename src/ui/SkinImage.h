@@ -2,6 +2,7 @@
 // files painted over white. Every bitmap returned belongs to the caller.
 #pragma once
 
+#include "ui/ImageIds.h"
 #include "ui/SkinPixels.h"
 
 #include <windows.h>

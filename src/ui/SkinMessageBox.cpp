@@ -1,6 +1,9 @@
 #include "ui/SkinMessageBox.h"
 
 #include "framework/App.h"
+#include "framework/DoubleBuffer.h"
+#include "ui/ImageIds.h"
+#include "ui/SkinGeometry.h"
 #include "ui/MessageBoxIds.h"
 #include "ui/SkinMessageBoxRules.h"
 #include "ui/SkinImage.h"
@@ -15,11 +18,8 @@ static_assert(msgbox::kFirstButtonId == IDC_MSGBOX_FIRST && msgbox::kSecondButto
 
 namespace {
 
-enum : UINT {
-    IDB_DIALOG_BACK = 131,
-    IDB_CLOSE_BUTTON = 132,
-    IDB_PUSH_BUTTON = 133,
-};
+// The message comes from the caller, often from outside: an "&" is shown, not taken as a mnemonic.
+constexpr UINT kTextFlags = DT_NOPREFIX;
 
 // With no owner given, a box belongs to the application's main window while there is one.
 HWND DefaultOwner()
@@ -71,7 +71,7 @@ BOOL CMessageBox::OnInitDialog()
     m_nBtnTop = 0;
     m_nBtnGap = 0;
     // The skin owns the background from here on.
-    SetSkin(m_hbmBack.Release(), m_hbmClose.Get(), nullptr, nullptr, nullptr, FALSE, SKIN_BACK_STRETCHED);
+    SetSkin(m_hbmBack.Release(), m_hbmClose.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
     SetTitle(m_strCaption.c_str());
     m_nLines = msgbox::CountLines(m_strText);
 
@@ -86,6 +86,12 @@ BOOL CMessageBox::OnInitDialog()
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, box.cx, box.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CreateButtons();
     CentreOverOwner();
+    // The close button was made first and would take the focus, so a Space press would answer
+    // "no": the first button is the default one.
+    if (m_btn1.GetSafeHwnd()) {
+        ::SetFocus(m_btn1);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -102,8 +108,7 @@ void CMessageBox::CreateButtons()
     for (size_t i = 0; i < layout.size() && i < 2; ++i) {
         const msgbox::CBoxButton& boxButton = layout[i];
         CBtnEx& btn = *buttons[i];
-        RECT rc{boxButton.rc.left, boxButton.rc.top, boxButton.rc.right, boxButton.rc.bottom};
-        if (!btn.Create(m_hWnd, rc, static_cast<UINT>(boxButton.nId)))
+        if (!btn.Create(m_hWnd, ToRect(boxButton.rc), static_cast<UINT>(boxButton.nId)))
             continue;
         btn.SetImage(strips[i], TRUE);
         if (layout.size() == 1)
@@ -146,7 +151,7 @@ SIZE CMessageBox::MeasureText(HDC hDC) const
 {
     CSelectObject selFont(hDC, m_pFont ? static_cast<HGDIOBJ>(m_pFont) : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT rc{};
-    ::DrawTextW(hDC, m_strText.c_str(), static_cast<int>(m_strText.size()), &rc, DT_CALCRECT);
+    ::DrawTextW(hDC, m_strText.c_str(), static_cast<int>(m_strText.size()), &rc, DT_CALCRECT | kTextFlags);
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
@@ -161,28 +166,45 @@ void CMessageBox::DrawMessage(HDC hDC) const
     ::SetTextColor(hDC, m_clrText);
     std::vector<std::wstring_view> lines = msgbox::SplitLines(m_strText);
     for (size_t i = 0; i < lines.size(); ++i) {
-        msgbox::CBoxRect r = msgbox::LineRect(static_cast<int>(i), rcClient.right, text.cx, nLineHeight);
-        RECT rc{r.left, r.top, r.right, r.bottom};
+        RECT rc = ToRect(msgbox::LineRect(static_cast<int>(i), rcClient.right, text.cx, nLineHeight));
         if (!lines[i].empty())
-            ::DrawTextW(hDC, lines[i].data(), static_cast<int>(lines[i].size()), &rc, 0);
+            ::DrawTextW(hDC, lines[i].data(), static_cast<int>(lines[i].size()), &rc, kTextFlags);
     }
+}
+
+void CMessageBox::PaintClient(HDC hDC)
+{
+    // Skin and message composed afresh off screen: the target's clipping (a paint DC's update
+    // region) decides what changes, and antialiased text is never drawn over itself.
+    RECT rcClient{};
+    ::GetClientRect(m_hWnd, &rcClient);
+    CDoubleBuffer buffer(hDC, rcClient.right, rcClient.bottom);
+    if (!buffer)
+        return;
+    ::SendMessageW(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer.DC()), 0);
+    DrawMessage(buffer.DC());
+    buffer.Present();
 }
 
 LRESULT CMessageBox::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
+    case WM_ERASEBKGND:
+        // The paint below lays the skin and the message together; an erase of the screen first
+        // would show the skin without the message for a moment.
+        if (m_bInPaint)
+            return 1;
+        break;
     case WM_PAINT: {
-        // The dialog's own painting validates the window and lays the skin; the message goes on top.
-        LRESULT result = CDlgEx::WindowProc(uMsg, wParam, lParam);
-        CWindowDC dc(m_hWnd);
-        DrawMessage(dc.Get());
-        return result;
+        m_bInPaint = true;
+        CPaintDC dc(m_hWnd);
+        m_bInPaint = false;
+        PaintClient(dc.Get());
+        return 0;
     }
-    case WM_PRINTCLIENT: {
-        LRESULT result = CDlgEx::WindowProc(uMsg, wParam, lParam);
-        DrawMessage(reinterpret_cast<HDC>(wParam));
-        return result;
-    }
+    case WM_PRINTCLIENT:
+        PaintClient(reinterpret_cast<HDC>(wParam));
+        return 0;
     case WM_CLOSE:
         EndDialog(IDCANCEL);
         return 0;

@@ -43,6 +43,8 @@ protected:
     CBtnEx m_btn2;
 
 private:
+    bool m_bInPaint = false;
+    void PaintClient(HDC hDC);
     SIZE MeasureText(HDC hDC) const;
     void DrawMessage(HDC hDC) const;
     void CreateButtons();

@@ -44,9 +44,9 @@ std::vector<CBoxButton> LayoutButtons(unsigned uType, int nClientWidth, int nCli
     if (uType == kTypeYesNo || uType == kTypeOkCancel) {
         bool bYesNo = uType == kTypeYesNo;
         int right = nClientWidth / 2 - 10;
-        CBoxRect first{right - nButtonWidth, top, right, bottom};
+        SkinRect first{right - nButtonWidth, top, right, bottom};
         int shift = nButtonWidth + 20;
-        CBoxRect second{first.left + shift, top, first.right + shift, bottom};
+        SkinRect second{first.left + shift, top, first.right + shift, bottom};
         buttons.push_back({kFirstButtonId, bYesNo ? L"是" : L"确定", first});
         buttons.push_back({kSecondButtonId, bYesNo ? L"否" : L"取消", second});
     } else {
@@ -66,7 +66,7 @@ int ResultForButton(unsigned uType, int nButtonId) noexcept
     return kResultCancel;
 }
 
-CBoxRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept
+SkinRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept
 {
     int left = (nClientWidth - nTextWidth) / 2;
     int top = kTextTop + nIndex * (nLineHeight + kLineGap);

@@ -2,35 +2,32 @@
 // and result codes it shares with the system message box.
 #pragma once
 
+#include "ui/SkinGeometryRules.h"
+
 #include <string_view>
 #include <vector>
 
 namespace msgbox {
 
 // Button sets (the uType argument); any other value, flags included, shows a single OK button.
-constexpr unsigned kTypeOk = 0;        // MB_OK
-constexpr unsigned kTypeOkCancel = 1;  // MB_OKCANCEL
-constexpr unsigned kTypeYesNo = 4;     // MB_YESNO
+inline constexpr unsigned kTypeOk = 0;        // MB_OK
+inline constexpr unsigned kTypeOkCancel = 1;  // MB_OKCANCEL
+inline constexpr unsigned kTypeYesNo = 4;     // MB_YESNO
 
 // Results.
-constexpr int kResultOk = 1;      // IDOK
-constexpr int kResultCancel = 2;  // IDCANCEL
-constexpr int kResultYes = 6;     // IDYES
-constexpr int kResultNo = 7;      // IDNO
+inline constexpr int kResultOk = 1;      // IDOK
+inline constexpr int kResultCancel = 2;  // IDCANCEL
+inline constexpr int kResultYes = 6;     // IDYES
+inline constexpr int kResultNo = 7;      // IDNO
 
 // Command ids of the two buttons.
-constexpr int kFirstButtonId = 5000;
-constexpr int kSecondButtonId = 5001;
+inline constexpr int kFirstButtonId = 5000;
+inline constexpr int kSecondButtonId = 5001;
 
 // The message block starts this far down (25 pixels below the 30-pixel caption band); lines
 // stand this many pixels apart.
-constexpr int kTextTop = 55;
-constexpr int kLineGap = 3;
-
-struct CBoxRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const CBoxRect&) const = default;
-};
+inline constexpr int kTextTop = 55;
+inline constexpr int kLineGap = 3;
 
 struct CBoxSize {
     int cx = 0, cy = 0;
@@ -40,7 +37,7 @@ struct CBoxSize {
 struct CBoxButton {
     int nId = 0;
     const wchar_t* pszLabel = L"";
-    CBoxRect rc;
+    SkinRect rc;
 };
 
 // 1 plus the number of "\n" characters.
@@ -61,6 +58,6 @@ std::vector<CBoxButton> LayoutButtons(unsigned uType, int nClientWidth, int nCli
 int ResultForButton(unsigned uType, int nButtonId) noexcept;
 
 // Rectangle of line i of the message block of width tw, each line lh high, in a client area cw wide.
-CBoxRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept;
+SkinRect LineRect(int nIndex, int nClientWidth, int nTextWidth, int nLineHeight) noexcept;
 
 }  // namespace msgbox

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Magenta; the same value as a COLORREF (0x00BBGGRR) and as a 32-bit DIB pixel (0x00RRGGBB).
-constexpr std::uint32_t SKIN_KEY_COLOR = 0xFF00FF;
+inline constexpr std::uint32_t SKIN_KEY_COLOR = 0xFF00FF;
 
 // COLORREF layout to DIB pixel layout (red and blue change places).
 constexpr std::uint32_t PixelFromColorRef(std::uint32_t clr) noexcept
@@ -26,7 +26,7 @@ void ConvertToKeyedRows(const std::uint8_t* src, std::ptrdiff_t srcStride, int w
 // Most pixels a picture file may have to be painted (4096 x 4096, 64 MB as a bitmap): far beyond
 // any picture a window shows, and a downloaded file claiming more cannot make the launcher take
 // gigabytes.
-constexpr std::uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+inline constexpr std::uint64_t kMaxPicturePixels = 4096ull * 4096ull;
 
 // A picture file's size is painted only when neither side is 0 and it stays within the limit.
 constexpr bool IsAcceptedPictureSize(std::uint32_t width, std::uint32_t height) noexcept

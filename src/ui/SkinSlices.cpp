@@ -29,7 +29,7 @@ void AddBottomRow(CPieceList& list, int B, int W, int H, int w, int h)
 
 void AddStretched(CPieceList& list, int B, int C, int W, int H, int w, int h)
 {
-    if (C == SKIN_WHOLE_CAPTION) {
+    if (C == kWholeCaption) {
         list.Copy({0, 0, B, B}, {0, 0, B, B});
         list.Stretch({B, 0, W - 2 * B, B}, {B, 0, w - 2 * B, B});
         list.Copy({W - B, 0, B, B}, {w - B, 0, B, B});
@@ -50,7 +50,7 @@ void AddStretched(CPieceList& list, int B, int C, int W, int H, int w, int h)
 void AddFixed(CPieceList& list, int B, int C, int W, int H, int w, int h)
 {
     list.Copy({0, 0, w, h}, {0, 0, w, h});
-    if (C == SKIN_WHOLE_CAPTION) {
+    if (C == kWholeCaption) {
         list.Copy({W - B, 0, B, B}, {w - B, 0, B, B});
         list.Stretch({W - B, B, B, H - 2 * B}, {w - B, B, B, h - 2 * B});
     } else {
@@ -65,23 +65,16 @@ void AddFixed(CPieceList& list, int B, int C, int W, int H, int w, int h)
 std::vector<SkinPiece> BackgroundPieces(int nBackMode, int nBorder, int nCaption, int W, int H, int w, int h)
 {
     CPieceList list;
-    if (nBackMode == SKIN_BACK_STRETCHED)
+    if (nBackMode == kBackStretched)
         AddStretched(list, nBorder, nCaption, W, H, w, h);
     else
         AddFixed(list, nBorder, nCaption, W, H, w, h);
     return list.Take();
 }
 
-SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept
-{
-    SkinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? SkinRect{} : r;
-}
-
 int CaptionIconTop(int nCaption) noexcept
 {
-    return nCaption == SKIN_WHOLE_CAPTION ? 6 : (nCaption - 15) / 2;
+    return nCaption == kWholeCaption ? 6 : (nCaption - 15) / 2;
 }
 
 SkinPoint TitleOrigin(int nBorder, int nCaption, int nFontHeight, bool bHasIcon) noexcept

@@ -2,6 +2,8 @@
 // and title go. Coordinates are window pixels; all divisions truncate toward zero.
 #pragma once
 
+#include "ui/SkinGeometryRules.h"
+
 #include <vector>
 
 struct SkinBox {
@@ -12,20 +14,6 @@ struct SkinBox {
     bool operator==(const SkinBox&) const = default;
 };
 
-struct SkinRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const noexcept { return right - left; }
-    int Height() const noexcept { return bottom - top; }
-    bool IsEmpty() const noexcept { return right <= left || bottom <= top; }
-    bool operator==(const SkinRect&) const = default;
-};
-
-// The overlap of two rectangles; an empty rectangle when they do not meet.
-SkinRect IntersectRects(const SkinRect& a, const SkinRect& b) noexcept;
-
 struct SkinPiece {
     SkinBox dst;
     SkinBox src;
@@ -34,12 +22,16 @@ struct SkinPiece {
 };
 
 enum SkinBackMode {
-    SKIN_BACK_FIXED = 0,      // picture at natural size, right and bottom frame stretched
-    SKIN_BACK_STRETCHED = 1,  // nine slices around the caption band
+    kBackFixed = 0,      // picture at natural size, right and bottom frame stretched
+    kBackStretched = 1,  // nine slices around the caption band
 };
 
+// The former names, until the dialogs written against them have moved to the ones above.
+[[deprecated("use kBackFixed")]] inline constexpr SkinBackMode SKIN_BACK_FIXED = kBackFixed;
+[[deprecated("use kBackStretched")]] inline constexpr SkinBackMode SKIN_BACK_STRETCHED = kBackStretched;
+
 // A caption height of -1 makes the whole window caption.
-constexpr int SKIN_WHOLE_CAPTION = -1;
+inline constexpr int kWholeCaption = -1;
 
 // The pieces of the background in painting order, for a window of W x H and a picture of w x h,
 // frame size nBorder and caption height nCaption. Pieces with no area on either side are left
@@ -49,12 +41,6 @@ std::vector<SkinPiece> BackgroundPieces(int nBackMode, int nBorder, int nCaption
 // Top of the 16 x 16 caption icon; its left is the border.
 int CaptionIconTop(int nCaption) noexcept;
 SkinRect CaptionIconBox(int nBorder, int nCaption) noexcept;
-
-struct SkinPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const SkinPoint&) const = default;
-};
 
 // Where the title text starts, for a title font of nFontHeight (LOGFONT height, either sign).
 SkinPoint TitleOrigin(int nBorder, int nCaption, int nFontHeight, bool bHasIcon) noexcept;

@@ -1,20 +1,24 @@
 #include "ui/StaticEx.h"
 
+#include "framework/DoubleBuffer.h"
 #include "ui/ChildBackground.h"
 #include "ui/TextWrap.h"
 
 #include <commctrl.h>
 
+#include <iterator>
+
 namespace {
 
-const DWORD kHoverTimeMs = 10;
-const wchar_t kFaceName[] = L"微软雅黑";
-// Ten ideographs measured over eleven positions (the terminating null counts) give the average
-// character width.
-const wchar_t kWidthSample[] = L"测试用汉字来获取宽度";
-const int kWidthSamplePositions = 11;
-const int kIconLeft = 3;
-const int kIconTextGap = 6;
+constexpr DWORD kHoverTimeMs = 10;
+constexpr wchar_t kFaceName[] = L"微软雅黑";
+// Ten ideographs measured together give the average character width.
+constexpr wchar_t kWidthSample[] = L"测试用汉字来获取宽度";
+constexpr int kWidthSampleChars = static_cast<int>(std::size(kWidthSample)) - 1;
+// Texts come from outside (notices, pages): an "&" is a character, not a mnemonic marker.
+constexpr UINT kTextFlags = DT_NOPREFIX;
+constexpr int kIconLeft = 3;
+constexpr int kIconTextGap = 6;
 
 }  // namespace
 
@@ -95,7 +99,7 @@ UINT CStaticEx::FormatFlags() const noexcept
         flags |= DT_PATH_ELLIPSIS | DT_SINGLELINE;
     if (style & SS_CENTERIMAGE)
         flags |= DT_SINGLELINE | DT_VCENTER;
-    return flags;
+    return flags | kTextFlags;
 }
 
 COLORREF CStaticEx::CurrentTextColor() const noexcept
@@ -119,14 +123,14 @@ int CStaticEx::DrawTextLines(HDC hDC)
     CSelectObject selFont(hDC, GetTextFont());
 
     RECT rcSample{};
-    ::DrawTextW(hDC, kWidthSample, -1, &rcSample, DT_CALCRECT);
-    int nAverage = (rcSample.right - rcSample.left) / kWidthSamplePositions;
+    ::DrawTextW(hDC, kWidthSample, kWidthSampleChars, &rcSample, DT_CALCRECT | kTextFlags);
+    int nAverage = (rcSample.right - rcSample.left) / kWidthSampleChars;
     int nLineHeight = rcSample.bottom - rcSample.top;
     rc.bottom = rc.top + nLineHeight;
 
     auto measure = [hDC](std::wstring_view line) {
         RECT r{};
-        ::DrawTextW(hDC, line.data(), static_cast<int>(line.size()), &r, DT_CALCRECT);
+        ::DrawTextW(hDC, line.data(), static_cast<int>(line.size()), &r, DT_CALCRECT | kTextFlags);
         return static_cast<int>(r.right - r.left);
     };
     CWrappedText wrapped =
@@ -160,17 +164,15 @@ void CStaticEx::Paint(HDC hDC)
     int nHeight = rcWnd.bottom - rcWnd.top;
     if (nWidth <= 0 || nHeight <= 0)
         return;
-    COwnedMemoryDC mem(::CreateCompatibleDC(hDC));
-    COwnedBitmap buffer(::CreateCompatibleBitmap(hDC, nWidth, nHeight));
-    if (!mem || !buffer)
+    CDoubleBuffer buffer(hDC, nWidth, nHeight);
+    if (!buffer)
         return;
-    CSelectObject selBuffer(mem.Get(), buffer.Get());
 
-    PaintParentBackground(m_hWnd, mem.Get());
+    PaintParentBackground(m_hWnd, buffer.DC());
     if (m_imgIcon && ::ImageList_GetImageCount(m_imgIcon.Get()) > 0)
-        ::ImageList_Draw(m_imgIcon.Get(), 0, mem.Get(), kIconLeft, (nHeight - m_nIconHeight) / 2, ILD_TRANSPARENT);
-    DrawTextLines(mem.Get());
-    ::BitBlt(hDC, 0, 0, nWidth, nHeight, mem.Get(), 0, 0, SRCCOPY);
+        ::ImageList_Draw(m_imgIcon.Get(), 0, buffer.DC(), kIconLeft, (nHeight - m_nIconHeight) / 2, ILD_TRANSPARENT);
+    DrawTextLines(buffer.DC());
+    buffer.Present();
 }
 
 LRESULT CStaticEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@ transparent pixels that shape the windows. Run from the repository root:
 """
 import functools
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -123,10 +124,15 @@ class FilesTest(unittest.TestCase):
                 self.assertEqual({a for *_, a in data} - {0, 255}, set(), "partial alpha turns into a white fringe")
                 self.assertEqual({tuple(p[:3]) for p in data if p[3] == 0} - {KEY}, set())
 
-    def test_resource_lines(self):
+    def test_resource_lines_use_the_names_of_the_ids_header(self):
+        with open(os.path.join(ROOT, "src", "ui", "ImageIds.h"), encoding="utf-8") as f:
+            names = {int(m.group(2)): m.group(1) for m in re.finditer(r"^#define (IDB_\w+) (\d+)\b", f.read(), re.M)}
+        self.assertEqual(set(names), set(TABLE), "every picture named once, no name without a picture")
+        self.assertEqual(len(set(names.values())), len(names))
         with open(os.path.join(PNG_DIR, "images.rc.inc"), encoding="ascii") as f:
             lines = f.read().splitlines()
-        self.assertEqual(lines, ['%d PNG "png/%d.png"' % (i, i) for i in sorted(TABLE)])
+        expected = ['#include "ui/ImageIds.h"'] + ['%s PNG "png/%d.png"' % (names[i], i) for i in sorted(TABLE)]
+        self.assertEqual(lines, expected)
 
     def test_committed_files_match_the_script(self):
         with tempfile.TemporaryDirectory() as out:
@@ -139,6 +145,71 @@ class FilesTest(unittest.TestCase):
             for name in ("png/images.rc.inc", "icon/icon.rc.inc", "icon/kavrin.ico"):
                 with open(os.path.join(out, "res", name), "rb") as a, open(os.path.join(ROOT, "res", name), "rb") as b:
                     self.assertTrue(a.read() == b.read(), name)
+
+
+def luminance(rgb):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2])
+
+
+def contrast(a, b):
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def mean_difference(image_id, frame_a, frame_b):
+    """Mean absolute channel difference of two frames over the pixels opaque in both."""
+    w, h, _, fw = TABLE[image_id]
+    p = pixels(image_id)
+    total, count = 0.0, 0
+    for y in range(h):
+        for x in range(fw):
+            a, b = p(frame_a * fw + x, y), p(frame_b * fw + x, y)
+            if a[3] and b[3]:
+                total += sum(abs(a[k] - b[k]) for k in range(3)) / 3
+                count += 1
+    return total / count
+
+
+class FinishTest(unittest.TestCase):
+    # The system's grey text colour on the machines the launcher is tested on (Wine's GrayText).
+    GRAY_TEXT = (166, 166, 166)
+
+    def test_disabled_faces_keep_grey_labels_readable(self):
+        # The label area of the push button (57 x 23) and of the "系统" caption button (44 x 28).
+        for image_id, (x0, y0, x1, y1) in ((133, (6, 4, 51, 19)), (139, (6, 5, 38, 23))):
+            with self.subTest(id=image_id):
+                fw = TABLE[image_id][3]
+                p = pixels(image_id)
+                worst = min(contrast(self.GRAY_TEXT, p(3 * fw + x, y)) for x in range(x0, x1) for y in range(y0, y1))
+                self.assertGreaterEqual(worst, 4.5)
+
+    def test_hover_frames_differ_clearly_from_normal(self):
+        for image_id in (133, 144):
+            with self.subTest(id=image_id):
+                self.assertGreater(mean_difference(image_id, 0, 1), 18)
+        self.assertGreater(sum(pixels(133)(57 + 28, 11)[:3]), sum(pixels(133)(28, 11)[:3]), "hover lights up")
+
+    def test_wordmarks_are_antialiased_type(self):
+        # Glyph edges blend into the ground: hundreds of shades where a pixel font has a handful.
+        for image_id, box, least in ((143, (40, 8, 136, 30), 200), (147, (40, 8, 136, 30), 200),
+                                     (129, (230, 95, 590, 160), 800)):
+            with self.subTest(id=image_id):
+                self.assertGreater(len(set(picture(image_id).crop(box).getdata())), least)
+        white = [q for q in picture(143).crop((40, 8, 136, 30)).getdata() if min(q[:3]) >= 245]
+        self.assertGreater(len(white), 80, "the operator's name in white")
+
+    def test_framed_notice_has_a_border(self):
+        p = pixels(146)
+        body = p(80, 120)[:3]
+        for x, y in [(d, 120) for d in range(3)] + [(159 - d, 120) for d in range(3)] + \
+                    [(80, 22 + d) for d in range(3)] + [(80, 211 - d) for d in range(3)] + [(130, 0)]:
+            with self.subTest(x=x, y=y):
+                edge = p(x, y)[:3]
+                self.assertLess(sum(edge), sum(body) - 60, "frame darker than the body")
+                self.assertGreater(edge[2], edge[0] + 30, "blue frame")
 
 
 class DialogBackgroundTest(unittest.TestCase):

@@ -107,9 +107,55 @@ class FaultTests(StandinTestCase):
         self.raw(NOTICE)
         self.assertEqual([(e["fault"], e["status"]) for e in self.server.log(NOTICE)], [(None, 200), ("reset", None)])
 
+    def test_silent_holds_the_connection_at_each_stage(self):
+        cases = [
+            ({"stage": "accept"}, b"", None),
+            ({"stage": "status"}, b"HTTP/1.1 200 OK\r\n", None),
+            ({"stage": "headers", "after": 10}, None, 10),
+        ]
+        for params, exact, body_bytes in cases:
+            with self.subTest(params=params):
+                self.server.set_fault(NOTICE, "silent", **params)
+                reply = self.raw(NOTICE, idle=1.0)
+                self.assertEqual(reply.ending, "open", "the connection must stay open and quiet")
+                if exact is not None:
+                    self.assertEqual(reply.data, exact)
+                else:
+                    self.assertEqual(int(reply.headers["content-length"]), len(self.normal))
+                    self.assertEqual(reply.body, self.normal[:body_bytes])
+        self.assertEqual(self.server.log(NOTICE)[-3]["status"], None)
+
+    def test_trickle_sends_the_whole_answer_a_few_bytes_at_a_time(self):
+        self.server.set_content("/t", text="abcdef")
+        self.server.set_fault("/t", "trickle", piece=8, delay=0.05)
+        reply = self.raw("/t", idle=3.0)
+        self.assertEqual((reply.status, reply.body, reply.ending), (200, b"abcdef", "complete"))
+        self.assertGreater(len(reply.times), 5, "the status line and headers came in one piece")
+        self.assertLessEqual(max(count for _, count in reply.times), 8)
+
+    def test_redirect_to_itself_unless_told_where(self):
+        self.server.set_fault(NOTICE, "redirect")
+        reply = self.raw(NOTICE + "?a=1")
+        self.assertEqual(reply.status, 302)
+        self.assertEqual(reply.headers["location"], "http://127.0.0.1:%d%s?a=1" % (self.server.port, NOTICE))
+        self.server.set_fault(NOTICE, "redirect", status=301, location="http://elsewhere.test/x")
+        reply = self.raw(NOTICE)
+        self.assertEqual((reply.status, reply.headers["location"]), (301, "http://elsewhere.test/x"))
+        self.assertEqual(int(reply.headers["content-length"]), len(reply.body))
+
+    def test_flood_puts_many_headers_before_the_normal_answer(self):
+        self.server.set_fault(NOTICE, "flood", count=5000)
+        reply = self.raw(NOTICE, idle=3.0)
+        self.assertEqual(reply.ending, "complete")
+        self.assertEqual(reply.status, 200)
+        self.assertEqual(sum(1 for name in reply.headers if name.startswith("x-flood-")), 5000)
+        self.assertEqual(reply.body, self.normal)
+
     def test_bad_fault_requests_are_refused(self):
         for path, kind, params in (("/x", "teapot", {}), ("/__standin/log", "404", {}), ("x", "404", {}),
-                                   ("/x", "slow", {"delay": -1}), ("/x", "404", {"times": 0})):
+                                   ("/x", "slow", {"delay": -1}), ("/x", "404", {"times": 0}),
+                                   ("/x", "silent", {"stage": "never"}), ("/x", "trickle", {"piece": 0}),
+                                   ("/x", "redirect", {"location": "http://a/\r\nX: y"})):
             with self.subTest(path=path, kind=kind, params=params):
                 with self.assertRaises(StandinError):
                     self.server.set_fault(path, kind, **params)

@@ -6,10 +6,15 @@ close button is blue at rest and red under the pointer, and its top-right corner
 window's cut corner.
 """
 from palette import CUT_STEPS, OUTLINE, WHITE, caption_colour
-from raster import Raster, arc, cut_corners, grey, mix, polygon, rect, segment
+from raster import Raster, arc, cut_corners, mix, polygon, ramp, rect, segment
+
+# Disabled faces, the push button's too: the button draws its label in the system's grey text
+# colour, which reads at 4.5:1 or more only on a dark face (166, 166, 166 under Wine: about 6:1
+# here). Windows' own grey (109) reaches 4.5:1 on no face at all; darker faces serve it best.
+DISABLED_TOP, DISABLED_LOW = (42, 44, 47), (26, 27, 29)
 
 STATES = ("normal", "hover", "pressed", "disabled")
-GLYPH_DISABLED = (222, 222, 222)
+GLYPH_DISABLED = (150, 152, 156)
 
 
 def _face(state, y, close):
@@ -19,7 +24,7 @@ def _face(state, y, close):
     if state == "normal":
         return base
     if state == "disabled":
-        return mix(grey(base), (176, 176, 176), 0.5)
+        return ramp(DISABLED_TOP, DISABLED_LOW, y - 1, 27)
     if close:
         top, bottom = ((240, 104, 88), (198, 40, 28)) if state == "hover" else ((168, 34, 24), (118, 14, 8))
         return mix(top, bottom, (y - 1) / 26)

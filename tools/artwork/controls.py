@@ -1,5 +1,5 @@
 """Push-button faces, game tabs, the padlock and the progress bar (133, 140-142, 144, 145, 152, 153)."""
-from caption_buttons import strip
+from caption_buttons import DISABLED_LOW, DISABLED_TOP, strip
 from palette import CUT_STEPS
 from pixel_font import CJK, glyph_cells
 from raster import KEY, Raster, circle, cut_corners, mix, ramp, rect, round_rect, segment
@@ -21,24 +21,39 @@ def _rounded_face(w, h, edge, top, bottom, glint=0.55):
     return r
 
 
-# Push button 133: normal, hover (lighter), pressed (deeper blue), disabled (grey).
+# Push button 133: normal, hover (white face, bright edge and glow), pressed (deeper blue),
+# disabled (dark slate, so the system's grey label text keeps its contrast).
 PUSH_STATES = (
-    ((48, 142, 204), (240, 248, 255), (192, 225, 247)),
-    ((66, 160, 224), (252, 254, 255), (214, 238, 253)),
+    ((48, 138, 200), (236, 246, 254), (174, 210, 240)),
+    ((16, 150, 240), (255, 255, 255), (222, 244, 255)),
     ((20, 98, 160), (170, 210, 240), (118, 178, 226)),
-    ((168, 168, 168), (242, 242, 242), (214, 214, 214)),
+    ((16, 17, 18), DISABLED_TOP, DISABLED_LOW),
 )
+HOVER_GLOW = (120, 204, 255)
+
+
+def _push_frame(k, edge, top, bottom):
+    r = _rounded_face(57, 23, edge, top, bottom, glint=0.55 if k != 3 else 0.12)
+    if k == 1:
+        # A glow line inside the edge marks the button under the pointer.
+        for x in range(2, 55):
+            r.put(x, 21, HOVER_GLOW)
+        for y in range(2, 21):
+            r.put(1, y, HOVER_GLOW)
+            r.put(55, y, HOVER_GLOW)
+    return r
 
 
 def push_button():
-    return strip([_rounded_face(57, 23, *s) for s in PUSH_STATES])
+    return strip([_push_frame(k, *s) for k, s in enumerate(PUSH_STATES)])
 
 
-# Small close button 144 of the notice pictures: light blue with a dark-blue cross.
+# Small close button 144 of the notice pictures: light blue with a dark-blue cross; red with a white
+# cross under the pointer and pressed, as every close button of the skin.
 SMALL_CLOSE_STATES = (
     ((96, 160, 206), (226, 242, 252), (176, 213, 240), (36, 92, 148)),
-    ((72, 150, 214), (244, 250, 255), (200, 228, 250), (24, 80, 140)),
-    ((40, 112, 176), (164, 204, 236), (120, 176, 222), (10, 50, 100)),
+    ((176, 40, 28), (250, 128, 112), (214, 58, 42), (255, 255, 255)),
+    ((124, 20, 12), (204, 70, 56), (160, 32, 22), (255, 236, 232)),
     ((176, 176, 176), (238, 238, 238), (216, 216, 216), (164, 164, 164)),
 )
 

@@ -7,6 +7,7 @@ The output is the same, byte for byte, on every run.
 """
 import argparse
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -48,6 +49,23 @@ IMAGES = {
 
 APP_ICON_ID = 128
 
+# The ids are named once, in the header the code includes; the resource lines use those names.
+IDS_HEADER = os.path.join("src", "ui", "ImageIds.h")
+
+
+def image_names(root):
+    """id -> IDB_ name, read from the ids header of the source tree at root."""
+    with open(os.path.join(root, IDS_HEADER), encoding="utf-8") as f:
+        names = {int(m.group(2)): m.group(1) for m in re.finditer(r"^#define (IDB_\w+) (\d+)\b", f.read(), re.M)}
+    missing = sorted(set(IMAGES) - set(names))
+    if missing:
+        raise SystemExit("%s names no id for %s" % (IDS_HEADER, missing))
+    return names
+
+
+def resource_lines(names):
+    return '#include "ui/ImageIds.h"\n' + "".join('%s PNG "png/%d.png"\n' % (names[i], i) for i in IMAGES)
+
 
 def _save_png(img, path):
     img.save(path, "PNG", optimize=False, compress_level=9)
@@ -58,7 +76,8 @@ def _write_text(path, text):
         f.write(text)
 
 
-def draw_all(root, only=None):
+def draw_all(root, only=None, source_root=None):
+    names = image_names(source_root or root)
     png_dir = os.path.join(root, "res", "png")
     icon_dir = os.path.join(root, "res", "icon")
     os.makedirs(png_dir, exist_ok=True)
@@ -69,8 +88,7 @@ def draw_all(root, only=None):
         picture = draw()
         _save_png(picture if hasattr(picture, "save") else picture.image(),
                   os.path.join(png_dir, "%d.png" % image_id))
-    _write_text(os.path.join(png_dir, "images.rc.inc"),
-                "".join('%d PNG "png/%d.png"\n' % (i, i) for i in IMAGES))
+    _write_text(os.path.join(png_dir, "images.rc.inc"), resource_lines(names))
     if not only or APP_ICON_ID in only:
         with open(os.path.join(icon_dir, "kavrin.ico"), "wb") as f:
             f.write(ico_bytes(icon_images()))
@@ -83,7 +101,7 @@ def main():
     parser.add_argument("--root", default=default_root, help="repository root to write res/ into")
     parser.add_argument("ids", nargs="*", type=int, help="draw only these ids (128 = the icon)")
     args = parser.parse_args()
-    draw_all(args.root, set(args.ids))
+    draw_all(args.root, set(args.ids), default_root)
 
 
 if __name__ == "__main__":

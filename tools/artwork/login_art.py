@@ -4,7 +4,7 @@ reduced, so edges carry soft alpha; outside the artwork every pixel is fully tra
 """
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from pixel_font import LATIN, LATIN_W, glyph_cells, text_width
+import type_art
 
 W, H = 818, 600
 SS = 4
@@ -75,26 +75,21 @@ def _inset(points, d):
     return out
 
 
-def _draw_cells(d, cells, x0, top, scale, grow):
-    """Glyph cells as rounded blocks joined to their right and lower neighbours: solid strokes."""
-    present = set(cells)
-    radius = _s(scale * 0.35 + grow)
-    for cx, cy in cells:
-        x, y = x0 + cx * scale, top + cy * scale
-        d.rounded_rectangle(_box(x - grow, y - grow, x + scale + grow, y + scale + grow), radius, fill=255)
-        if (cx + 1, cy) in present:
-            d.rectangle(_box(x + scale / 2, y - grow, x + scale * 1.5, y + scale + grow), fill=255)
-        if (cx, cy + 1) in present:
-            d.rectangle(_box(x - grow, y + scale / 2, x + scale + grow, y + scale * 1.5), fill=255)
+def _title(canvas, text, name, size, baseline, tracking, fill, edge=None, stroke=0.0, shadow=None):
+    """Antialiased wordmark centred on the banner: an optional soft shadow and outline under the fill."""
+    x = type_art.centred_x(text, name, size, tracking, CX)
 
-
-def _title(canvas, text, top, scale, fill, edge):
-    x0 = CX - text_width(text, LATIN_W, 1) * scale / 2
-    cells = glyph_cells(text, LATIN, LATIN_W + 1)
+    def letters(dx=0.0, dy=0.0, grow=0.0):
+        m = Image.new("L", canvas.size, 0)
+        type_art.draw_text(m, text, name, size, x + dx, baseline + dy, tracking, grow, SS)
+        return m
+    if shadow is not None:
+        soft = letters(0, 3, stroke).filter(ImageFilter.GaussianBlur(_s(2)))
+        _layer(canvas, Image.new("RGB", canvas.size, shadow), soft)
     if edge is not None:
-        _layer(canvas, Image.new("RGB", canvas.size, edge), _mask(lambda d: _draw_cells(d, cells, x0, top, scale, 2)))
+        _layer(canvas, Image.new("RGB", canvas.size, edge), letters(grow=stroke))
     paint = fill if isinstance(fill, Image.Image) else Image.new("RGB", canvas.size, fill)
-    _layer(canvas, paint, _mask(lambda d: _draw_cells(d, cells, x0, top, scale, 0)))
+    _layer(canvas, paint, letters())
 
 
 def _sparkle(d, x, y, r):
@@ -145,8 +140,9 @@ def login_artwork():
     _layer(rgb, Image.new("RGB", size, (255, 196, 190)),
            _mask(lambda d: d.ellipse(_box(CX - 9, 41, CX - 2, 48), fill=255)))
 
-    _title(rgb, "TESSALY", 104, 7, _gradient(GOLD_TOP, GOLD_LOW, 104, 153), (40, 8, 10))
-    _title(rgb, "MORVANE", 166, 2, (238, 216, 162), None)
+    _title(rgb, "TESSALY", type_art.SERIF_BOLD, 60, 152, 5, _gradient((255, 246, 196), GOLD_LOW, 108, 152),
+           edge=(40, 8, 10), stroke=2.5, shadow=(20, 2, 4))
+    _title(rgb, "MORVANE", type_art.SANS_BOLD, 14, 181, 5, (238, 216, 162))
 
     sparkles = _mask(lambda d: [_sparkle(d, x, y, r) for x, y, r in
                                 ((150, 212, 9), (668, 212, 9), (120, 558, 7), (698, 558, 7), (250, 96, 6),

@@ -1,7 +1,7 @@
 """Notice pop-up backgrounds (143, 147: caption strip with logo and clouds; 146: framed picture)."""
+import type_art
 from palette import CUT_STEPS
-from pixel_font import LATIN, LATIN_W, glyph_cells
-from raster import Raster, circle, cut_corners, ramp
+from raster import Raster, arc, circle, cut_corners, mix, ramp, rect
 
 NOTICE_W = 250
 STRIP_BOTTOM = 38          # last row of the caption strip; titles start at y 45
@@ -18,9 +18,32 @@ CLOUD_DISCS = [(148, 22, 6.5), (158, 17, 8.5), (170, 21, 7.0), (160, 26, 6.0), (
 BAND_DISCS = [(x, 43 + (3 if (x // 22) % 2 else 0), 10.5) for x in range(0, NOTICE_W + 22, 22)]
 
 
-def _pixel_text(r, text, x0, y0, scale, colour):
-    for cx, cy in glyph_cells(text, LATIN, LATIN_W + 1):
-        r.fill(x0 + cx * scale, y0 + cy * scale, x0 + (cx + 1) * scale, y0 + (cy + 1) * scale, colour)
+MARK_CX, MARK_CY = 22, 18.5
+MONOGRAM_INK, MONOGRAM_LIGHT = (104, 56, 6), (255, 244, 196)
+NAME, NAME_SIZE, NAME_TRACKING, NAME_LEFT, NAME_BASELINE = "MORVANE", 14, 1.2, 40, 24
+
+
+def _letters(r, text, name, size, x, baseline, tracking, colour, opacity=1.0, dx=0.0, dy=0.0):
+    cov = type_art.coverage(r.w, r.h, lambda m: type_art.draw_text(m, text, name, size, x + dx, baseline + dy,
+                                                                   tracking))
+    r.blend_coverage(cov, colour, opacity)
+
+
+def _operator_mark(r):
+    """Gold medallion: dark rim, shaded face, a fine inner ring and an engraved serif monogram."""
+    r.blend(circle(MARK_CX, MARK_CY, 11.5), GOLD_EDGE)
+    r.blend(circle(MARK_CX, MARK_CY, 10.3), lambda x, y: ramp(GOLD_LIGHT, GOLD_DARK, y - 8, 22))
+    r.blend(arc(MARK_CX, MARK_CY, 8.4, 0.9, -180, 180), mix(GOLD_DARK, GOLD_EDGE, 0.35), 0.8)
+    r.blend(circle(MARK_CX - 3.5, MARK_CY - 4.5, 3.2) & rect(14, 8, 26, 16), (255, 250, 220), 0.35)
+    x = type_art.centred_x("M", type_art.SERIF_BOLD, 12, 0, MARK_CX)
+    _letters(r, "M", type_art.SERIF_BOLD, 12, x, MARK_CY + 4.5, 0, MONOGRAM_LIGHT, 0.9, dy=0.75)
+    _letters(r, "M", type_art.SERIF_BOLD, 12, x, MARK_CY + 4.5, 0, MONOGRAM_INK)
+
+
+def _operator_name(r):
+    _letters(r, NAME, type_art.SERIF_BOLD, NAME_SIZE, NAME_LEFT, NAME_BASELINE, NAME_TRACKING, NAME_SHADOW, 0.7,
+             dx=0.8, dy=1.0)
+    _letters(r, NAME, type_art.SERIF_BOLD, NAME_SIZE, NAME_LEFT, NAME_BASELINE, NAME_TRACKING, (255, 255, 255))
 
 
 def notice_background(h):
@@ -33,12 +56,8 @@ def notice_background(h):
         r.blend(circle(cx, cy, rad), (255, 255, 255), 0.85)
     for cx, cy, rad in BAND_DISCS:
         r.blend(circle(cx, cy, rad), BODY_TOP)
-    # Operator's emblem and name.
-    r.blend(circle(22, 18.5, 11.5), GOLD_EDGE)
-    r.blend(circle(22, 18.5, 10.2), lambda x, y: ramp(GOLD_LIGHT, GOLD_DARK, y - 8, 22))
-    _pixel_text(r, "M", 17, 12, 2, (255, 255, 255))
-    _pixel_text(r, "MORVANE", 42, 13, 2, NAME_SHADOW)
-    _pixel_text(r, "MORVANE", 41, 12, 2, (255, 255, 255))
+    _operator_mark(r)
+    _operator_name(r)
     # Outline, then the four cut corners with the outline following each cut.
     r.fill(0, 0, w, 1, NOTICE_OUTLINE)
     r.fill(0, h - 1, w, h, NOTICE_OUTLINE)
@@ -60,32 +79,69 @@ def notice_text_only():
     return notice_background(167)
 
 
-# Framed variant 146: the tab at the top right carries the 54 x 22 close button at (106, 1).
+# Framed variant 146: the tab at the top right carries the 54 x 22 close button at (106, 1). A
+# framed border (outline, a blue band lit from above, a light inner line and a faint inset shade)
+# follows the outline of tab and body alike, cut corner included.
 FRAMED_W, FRAMED_H = 160, 212
 TAB_LEFT = 100
 BODY_TOP_ROW = 22
-FRAMED_EDGE = (168, 176, 186)
-TAB_TOP, TAB_LOW = (244, 246, 248), (226, 230, 236)
+FRAME_OUTLINE = (58, 110, 160)
+FRAME_TOP, FRAME_LOW = (150, 198, 238), (86, 142, 196)
+FRAME_INNER = (226, 240, 252)
+INSET_SHADES = ((232, 241, 250), (245, 249, 253))
+TAB_TOP, TAB_LOW = (236, 245, 252), (206, 228, 246)
+
+
+def _framed_shape(w, h):
+    """Opaque pixels of the framed notice: everything but the strip left of the tab and the tab's cut corner."""
+    inside = [[not (x < TAB_LEFT and y < BODY_TOP_ROW) for x in range(w)] for y in range(h)]
+    for k, n in enumerate(CUT_STEPS):
+        for i in range(n):
+            inside[k][TAB_LEFT + i] = False
+    return inside
+
+
+def _edge_distance(inside, w, h, limit):
+    """Chebyshev distance of every inside pixel to the nearest pixel outside the shape or the picture."""
+    dist = [[0 if not inside[y][x] else limit for x in range(w)] for y in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if not inside[y][x]:
+                continue
+            best = limit
+            for dy in range(-limit, limit + 1):
+                for dx in range(-limit, limit + 1):
+                    nx, ny = x + dx, y + dy
+                    d = max(abs(dx), abs(dy)) - 1
+                    if d >= best:
+                        continue
+                    if not (0 <= nx < w and 0 <= ny < h) or not inside[ny][nx]:
+                        best = d
+            dist[y][x] = best
+    return dist
 
 
 def framed_notice():
     w, h = FRAMED_W, FRAMED_H
     r = Raster(w, h)
-    r.fill(TAB_LEFT, 0, w, BODY_TOP_ROW, lambda x, y: ramp(TAB_TOP, TAB_LOW, y, BODY_TOP_ROW))
-    r.fill(0, BODY_TOP_ROW, w, h, (255, 255, 255))
-    edge = FRAMED_EDGE
-    r.fill(TAB_LEFT, 0, w, 1, edge)
-    r.fill(TAB_LEFT, 0, TAB_LEFT + 1, BODY_TOP_ROW, edge)
-    r.fill(0, BODY_TOP_ROW, TAB_LEFT + 1, BODY_TOP_ROW + 1, edge)
-    r.fill(0, BODY_TOP_ROW, 1, h, edge)
-    r.fill(w - 1, 0, w, h, edge)
-    r.fill(0, h - 1, w, h, edge)
-    # Cut top-left corner of the tab, outline following the cut.
-    for k, n in enumerate(CUT_STEPS):
-        for i in range(n):
-            r.clear(TAB_LEFT + i, k)
-    for k in (1, 2):
-        r.put(TAB_LEFT + CUT_STEPS[k], k, edge)
-    r.fill(TAB_LEFT + 1, BODY_TOP_ROW, w - 1, BODY_TOP_ROW + 1, (255, 255, 255))
+    inside = _framed_shape(w, h)
+    dist = _edge_distance(inside, w, h, 6)
+    for y in range(h):
+        for x in range(w):
+            if not inside[y][x]:
+                continue
+            d = dist[y][x]
+            if d == 0:
+                colour = FRAME_OUTLINE
+            elif d <= 2:
+                colour = ramp(FRAME_TOP, FRAME_LOW, y, h)
+            elif d == 3:
+                colour = FRAME_INNER
+            elif y < BODY_TOP_ROW and x >= TAB_LEFT:
+                colour = ramp(TAB_TOP, TAB_LOW, y, BODY_TOP_ROW)
+            elif d - 4 < len(INSET_SHADES):
+                colour = INSET_SHADES[d - 4]
+            else:
+                colour = (255, 255, 255)
+            r.put(x, y, colour)
     return r
-

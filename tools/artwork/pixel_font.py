@@ -1,19 +1,4 @@
-"""Hand-set glyphs, so that lettering does not depend on the fonts of the drawing machine."""
-
-LATIN = {
-    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
-    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
-    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
-    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
-    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
-    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
-    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
-    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
-    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
-    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
-}
+"""Hand-set glyphs for the label "关闭" of the framed notice's close button, crisp at 11 x 12 pixels."""
 
 # "关闭" at 11 x 12 pixels.
 CJK = {
@@ -47,8 +32,6 @@ CJK = {
     ],
 }
 
-LATIN_W, LATIN_H = 5, 7
-
 
 def glyph_cells(text, table, advance):
     """(column, row) of every set cell of the text, glyphs placed advance cells apart."""
@@ -59,7 +42,3 @@ def glyph_cells(text, table, advance):
                 if mark == "#":
                     cells.append((n * advance + col, row))
     return cells
-
-
-def text_width(text, glyph_w, gap):
-    return len(text) * glyph_w + (len(text) - 1) * gap

@@ -180,6 +180,21 @@ class Raster:
             else:
                 self.put(x, y, mix(old[:3], colour, c * opacity))
 
+    def blend_coverage(self, cov, paint, opacity=1.0, x0=0, y0=0):
+        """Paints with the coverage of an L image placed at (x0, y0), over opaque pixels only: the
+        picture's transparent pixels, which shape its window, never change."""
+        px = cov.load()
+        for y in range(cov.size[1]):
+            for x in range(cov.size[0]):
+                c = px[x, y]
+                if not c:
+                    continue
+                old = self.get(x0 + x, y0 + y)
+                if old[3] == 0:
+                    continue
+                colour = paint(x0 + x, y0 + y) if callable(paint) else paint
+                self.put(x0 + x, y0 + y, mix(old[:3], colour, c / 255 * opacity))
+
     def coverage_map(self, shape):
         return {(x, y): c for x, y, c in self.coverage(shape)}
 

@@ -92,7 +92,8 @@ class StandinControl:
         self._call("POST", "content/clear", {} if path is None else {"path": path})
 
     def set_fault(self, path, kind, **params):
-        """kind: 404, 500, chunked, short, slow, reset; params as in README.md; times=n limits it."""
+        """kind: 404, 500, chunked, short, slow, reset, silent, trickle, redirect, flood; params as in
+        README.md; times=n limits it."""
         return self._call("POST", "fault", dict(params, path=path, kind=str(kind)))["fault"]
 
     def clear_faults(self, path=None):

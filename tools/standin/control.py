@@ -8,7 +8,8 @@ from bodies import MAX_GENERATED, BytesBody, FileBody, PatternBody, state_file
 from routes import Response
 
 PREFIX = "/__standin/"
-FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset")
+FAULT_KINDS = ("404", "500", "chunked", "short", "slow", "reset", "silent", "trickle", "redirect", "flood")
+SILENT_STAGES = ("accept", "status", "headers")
 
 
 class ControlError(Exception):
@@ -111,6 +112,23 @@ def parse_fault(fields):
         fault["delay"] = _number(fields, "delay", 0.1, 0, float)
     if kind == "reset":
         fault["after"] = _number(fields, "after", None, 0)
+    if kind == "silent":
+        fault["stage"] = str(fields.get("stage", "accept"))
+        if fault["stage"] not in SILENT_STAGES:
+            raise ControlError("stage must be one of " + ", ".join(SILENT_STAGES))
+        fault["after"] = _number(fields, "after", 0, 0)
+        fault["hold"] = _number(fields, "hold", 600, 0, float)
+    if kind == "trickle":
+        fault["piece"] = _number(fields, "piece", 1, 1)
+        fault["delay"] = _number(fields, "delay", 1.0, 0, float)
+    if kind == "redirect":
+        fault["status"] = _number(fields, "status", 302, 300)
+        location = fields.get("location")
+        if location is not None and (not isinstance(location, str) or any(c in location for c in "\r\n")):
+            raise ControlError("location must be a text without line breaks")
+        fault["location"] = location
+    if kind == "flood":
+        fault["count"] = _number(fields, "count", 200000, 0)
     return fault
 
 

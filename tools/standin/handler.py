@@ -3,6 +3,7 @@
 import json
 import os
 import re
+import select
 import socket
 import struct
 import sys
@@ -136,6 +137,14 @@ class StandinHandler(BaseHTTPRequestHandler):
             self._send_slow(response, fault["chunk"], fault["delay"])
         elif kind == "reset":
             self._send_then_reset(response, fault["after"])
+        elif kind == "silent":
+            self._send_then_hold(response, fault["stage"], fault["after"], fault["hold"])
+        elif kind == "trickle":
+            self._send_trickled(response, fault["piece"], fault["delay"])
+        elif kind == "redirect":
+            self._send_redirect(path, query, fault["status"], fault["location"])
+        elif kind == "flood":
+            self._send_flooded(response, fault["count"])
         else:
             self._send_plain(response)
 
@@ -190,6 +199,66 @@ class StandinHandler(BaseHTTPRequestHandler):
         self._write_body(response.body, limit=after)
         self._reset()
 
+    def _head_bytes(self, response, extra=()):
+        """Status line and headers of the response as they would go on the wire, with Content-Length."""
+        lines = ["%s %d %s" % (self.protocol_version, response.status, self.responses.get(response.status, ("",))[0]),
+                 "Server: " + self.version_string(), "Content-Type: " + response.content_type]
+        lines += ["%s: %s" % pair for pair in list(response.headers) + list(extra)]
+        lines.append("Content-Length: %d" % response.body.length)
+        return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
+
+    def _hold(self, seconds):
+        """Sends nothing more until the client gives up (closes) or the time is over."""
+        self.close_connection = True
+        self.wfile.flush()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.connection], [], [], min(0.5, max(0.0, deadline - time.monotonic())))
+            if ready:
+                try:
+                    if not self.connection.recv(65536):
+                        return
+                except OSError:
+                    return
+
+    def _send_then_hold(self, response, stage, after, hold):
+        if stage != "accept":
+            head = self._head_bytes(response)
+            self.wfile.write(head[:head.index(b"\r\n") + 2] if stage == "status" else head)
+            if stage == "headers":
+                self._write_body(response.body, limit=after)
+        self._hold(hold)
+
+    def _send_trickled(self, response, piece, delay):
+        """The whole answer, status line and headers included, piece bytes at a time."""
+        self.close_connection = True
+        data = self._head_bytes(response)
+        if self.command != "HEAD":
+            data += b"".join(iter_pieces(response.body, PIECE))
+        for offset in range(0, len(data), piece):
+            if offset:
+                time.sleep(delay)
+            self.wfile.write(data[offset:offset + piece])
+            self.wfile.flush()
+
+    def _send_redirect(self, path, query, status, location):
+        if location is None:
+            location = "http://%s%s%s" % (self._public_host(self.server.state.config()), path,
+                                          "?" + query if query else "")
+        body = ("<a href=\"%s\">moved</a>" % location).encode("utf-8")
+        self._send_plain(routes.Response(status, "text/html; charset=utf-8", body, [("Location", location)]))
+
+    def _send_flooded(self, response, count):
+        head = self._head_bytes(response)
+        self.wfile.write(head[:head.index(b"\r\n") + 2])
+        line = 0
+        while line < count:
+            batch = min(count - line, 4096)
+            self.wfile.write(b"".join(b"X-Flood-%d: x\r\n" % n for n in range(line, line + batch)))
+            line += batch
+        self.wfile.write(head[head.index(b"\r\n") + 2:])
+        self._write_body(response.body)
+
     def _reset(self):
         """Closes with SO_LINGER 0, so the peer gets a TCP reset instead of an orderly end."""
         self.close_connection = True
@@ -212,5 +281,7 @@ class StandinHandler(BaseHTTPRequestHandler):
 def _fault_status(fault, response):
     if fault is None:
         return response.status
-    return {"404": 404, "500": 500, "reset": None if fault.get("after") is None else response.status}.get(
-        fault["kind"], response.status)
+    if fault["kind"] == "silent" and fault["stage"] == "accept":
+        return None
+    return {"404": 404, "500": 500, "reset": None if fault.get("after") is None else response.status,
+            "redirect": fault.get("status")}.get(fault["kind"], response.status)

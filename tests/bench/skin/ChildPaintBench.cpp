@@ -51,14 +51,14 @@ protected:
         SetTitle(L"Morvane - Tessaly");
         m_icon.Reset(static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
         ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.Get()));
-        COwnedBitmap close(LoadSkinImage(Module(), 132));
-        COwnedBitmap min(LoadSkinImage(Module(), 136));
-        SetSkin(LoadSkinImage(Module(), 134), close.Get(), min.Get(), LoadSkinImage(Module(), 135),
-                LoadSkinImage(Module(), 137), FALSE, SKIN_BACK_STRETCHED);
+        COwnedBitmap close(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
+        COwnedBitmap min(LoadSkinImage(Module(), IDB_MIN_BUTTON));
+        SetSkin(LoadSkinImage(Module(), IDB_MAIN_BACK), close.Get(), min.Get(), LoadSkinImage(Module(), IDB_MAX_BUTTON),
+                LoadSkinImage(Module(), IDB_RESTORE_BUTTON), FALSE, kBackStretched);
         m_label.Create(m_hWnd, RECT{20, 60, 200, 80}, 1001, 0, L"登录其他账号");
         m_label.m_clrText = RGB(255, 255, 255);
         m_progress.Create(m_hWnd, RECT{10, 150, 400, 171}, 1002);
-        m_progress.SetImages(LoadSkinImage(Module(), 152), LoadSkinImage(Module(), 153));
+        m_progress.SetImages(LoadSkinImage(Module(), IDB_PROGRESS_TRACK), LoadSkinImage(Module(), IDB_PROGRESS_FILL));
         ::SendMessageW(m_progress, PBM_SETPOS, 40, 0);
         return TRUE;
     }

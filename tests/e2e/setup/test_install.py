@@ -2,10 +2,12 @@
 fresh machine against the stand-in servers."""
 
 import os
+import shutil
+import subprocess
 
 from e2elib import KAVRIN_EXE, LAUNCHER_KEY, wait_until
-from setup.setup_machine import (COMMON_DESKTOP, INSTALLED, LAUNCHER_NAME, START_MENU, UNINSTALL_NAME, SetupCase,
-                                 query_args)
+from setup.setup_machine import (COMMON_DESKTOP, INSTALLED, LAUNCHER_NAME, NO, OK, START_MENU, UNINSTALL_NAME,
+                                 URL_RECORDER, SetupCase, query_args)
 
 
 class InstallScenarios(SetupCase):
@@ -82,6 +84,54 @@ class InstallScenarios(SetupCase):
         with open(KAVRIN_EXE, "rb") as a, open(m.host_path(INSTALLED), "rb") as b:
             self.assertEqual(a.read(), b.read(), "installed copy")
         self.assertEqual(os.stat(m.host_path(INSTALLED)).st_nlink, 1)
+
+    def plant_own_program(self, m):
+        """A user's own install folder made before the launcher's, holding their program under the
+        installed name (the address recorder, which notes that it ran in C:\\tools\\planted.txt)."""
+        folder = os.path.dirname(m.host_path(INSTALLED))
+        os.makedirs(folder)
+        shutil.copyfile(URL_RECORDER, m.host_path(INSTALLED))
+        with open(URL_RECORDER, "rb") as f:
+            planted = f.read()
+        m.env["URL_RECORDER_LOG"] = r"C:\tools\planted.txt"
+        return folder, planted
+
+    def test_a_folder_of_another_owner_is_moved_aside_and_made_anew(self):
+        m = self.machine("setup-owner")
+        folder, planted = self.plant_own_program(m)
+        os.chown(folder, 65534, -1)  # Wine reports a folder of another Unix user as another owner
+        self.install(m)
+        self.assertEqual(os.stat(folder).st_uid, os.getuid(), "the install folder made anew")
+        asides = [n for n in os.listdir(os.path.dirname(folder)) if n.startswith("GameLogin.")]
+        self.assertEqual(len(asides), 1, os.listdir(os.path.dirname(folder)))
+        self.assertRegex(asides[0], r"^GameLogin\.[0-9a-f]{8}$")
+        with open(os.path.join(os.path.dirname(folder), asides[0], "setup.exe"), "rb") as f:
+            self.assertEqual(f.read(), planted, "the user's folder kept as it was")
+        with open(KAVRIN_EXE, "rb") as a, open(m.host_path(INSTALLED), "rb") as b:
+            self.assertEqual(a.read(), b.read(), "installed copy")
+        self.assertEqual(m.link(COMMON_DESKTOP + "\\" + LAUNCHER_NAME + ".lnk")["target"], INSTALLED)
+        self.assertTrue(wait_until(lambda: m.counters().get("Game") == "1", timeout=30), "the installed copy ran")
+        self.assertFalse(os.path.exists(m.host_path(r"C:\tools\planted.txt")), "the planted program ran")
+
+    def test_a_folder_whose_access_cannot_be_changed_gets_nothing_linked_or_started(self):
+        m = self.machine("setup-immutable")
+        folder, planted = self.plant_own_program(m)
+        links_before = m.links()
+        # Wine keeps no access lists: an immutable folder stands in for one whose access the
+        # launcher cannot change (and which cannot be moved aside either).
+        subprocess.run(["chattr", "+i", folder], check=True)
+        self.addCleanup(subprocess.run, ["chattr", "-i", folder])
+        m.copy_in(KAVRIN_EXE, r"C:\x\setup.exe")
+        installer = m.start([r"C:\x\setup.exe"])
+        self.assertTrue(m.answer(OK, -NO), "the message that the installation failed")
+        self.assertEqual(installer.wait(timeout=30), 0)
+        # A program started by the installer is under way before the installer ends.
+        planted_ran = m.host_path(r"C:\tools\planted.txt")
+        self.assertFalse(wait_until(lambda: os.path.exists(planted_ran), timeout=5), "the planted program ran")
+        self.assertEqual(m.links(), links_before, "shortcuts to the planted program")
+        with open(m.host_path(INSTALLED), "rb") as f:
+            self.assertEqual(f.read(), planted)
+        self.assertEqual(self.server.log("/install.htm"), [])
 
     def test_install_under_another_name_points_the_shortcuts_at_it(self):
         m = self.machine("setup-rename")

@@ -72,6 +72,18 @@ TEST(HttpAddress, RefusesWhatCannotBeRequestedAsWritten)
     EXPECT_FALSE(SplitHttpAddress(L"h/" + std::wstring(512, L'o')));
 }
 
+TEST(HttpAddress, HostMustBeAHostName)
+{
+    // The request's own host passes the domain test only as the name it connects to.
+    for (const wchar_t* remainder : {L"evil.test\\.example.com/x.exe", L"evil.test%5C.example.com/x",
+                                     L"a b.example.com/x", L"evil.test\t.example.com", L"[::1]:80/x"})
+        EXPECT_FALSE(SplitHttpAddress(remainder)) << remainder;
+    EXPECT_TRUE(SplitHttpAddress(L"a-b.C9.example.com:8080/x\\y"));
+    EXPECT_TRUE(IsHostName(L"127.0.0.1"));
+    EXPECT_FALSE(IsHostName(L""));
+    EXPECT_FALSE(IsHostName(L"a_b"));
+}
+
 TEST(HttpAddress, AllowedDomainTest)
 {
     struct Case {
@@ -132,6 +144,17 @@ TEST(HttpAddress, HostOfTheAddressARedirectLedTo)
         {L"dl.example.com/a", nullptr},
         {L"://example.com", nullptr},
         {L"", nullptr},
+        // A backslash ends the host, as URL-standard parsers read it.
+        {L"http://evil.test\\.example.com/x.exe", L"evil.test"},
+        {L"http://evil.test\\@www.example.com/x", L"evil.test"},
+        // Anything outside the host-name set is no host at all.
+        {L"http://evil.test%5C.example.com/x", nullptr},
+        {L"http://evil.test .example.com/x", nullptr},
+        {L"http://[::1]/x", nullptr},
+        {L"http://ex\u00e4mple.com/x", nullptr},
+        // The "://" of a later part is not the authority's start.
+        {L"http:./evil.test?u=ftp://files.example.com/x", nullptr},
+        {L"1http://files.example.com/x", nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<std::wstring_view> host = HostOfUrl(c.pszUrl);

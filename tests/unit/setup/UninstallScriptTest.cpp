@@ -19,11 +19,19 @@ std::vector<std::string> Lines(const std::string& text)
 const char kExe[] = "C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe";
 const char kScript[] = "C:\\users\\bob\\Temp\\Del1A2B.tmp.bat";
 
+// The script for an ASCII executable path, whose folder is its text up to the last backslash.
+std::optional<std::string> Build(SelfDeleteForm form, std::string_view exe, std::string_view script)
+{
+    const size_t slash = exe.rfind('\\');
+    return BuildSelfDeleteScript(form, exe, exe.substr(0, slash == std::string_view::npos ? exe.size() : slash),
+                                 script);
+}
+
 }  // namespace
 
 TEST(SelfDeleteScript, ShortFormLineByLine)
 {
-    auto text = BuildSelfDeleteScript(SelfDeleteForm::Short, kExe, kScript);
+    auto text = Build(SelfDeleteForm::Short, kExe, kScript);
     ASSERT_TRUE(text);
     std::vector<std::string> expected = {
         "cd\\",
@@ -38,7 +46,7 @@ TEST(SelfDeleteScript, ShortFormLineByLine)
 
 TEST(SelfDeleteScript, LongFormAlsoEmptiesAndRemovesTheFolder)
 {
-    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, kExe, kScript);
+    auto text = Build(SelfDeleteForm::Long, kExe, kScript);
     ASSERT_TRUE(text);
     std::vector<std::string> expected = {
         "cd\\",
@@ -63,18 +71,34 @@ TEST(SelfDeleteScript, LongFormOnlyWhenTheExecutableIsAlone)
 
 TEST(SelfDeleteScript, ExecutableInADriveRootNeverEmptiesTheDrive)
 {
-    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, "D:\\setup.exe", kScript);
+    auto text = Build(SelfDeleteForm::Long, "D:\\setup.exe", kScript);
     ASSERT_TRUE(text);
     std::vector<std::string> lines = Lines(*text);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], std::string("del \"") + kScript + "\"");
 }
 
-TEST(SelfDeleteScript, FolderIsThePathUpToItsLastBackslash)
+TEST(SelfDeleteScript, FolderIsTheWidePathUpToItsLastBackslash)
 {
-    EXPECT_EQ(ScriptFolderOf("C:\\a b\\c\\x.exe"), "C:\\a b\\c");
-    EXPECT_EQ(ScriptFolderOf("x.exe"), "x.exe");
-    EXPECT_EQ(ScriptFolderOf("C:\\dir\\"), "C:\\dir");
+    EXPECT_EQ(ScriptFolderOf(L"C:\\a b\\c\\x.exe"), L"C:\\a b\\c");
+    EXPECT_EQ(ScriptFolderOf(L"x.exe"), L"x.exe");
+    EXPECT_EQ(ScriptFolderOf(L"C:\\dir\\"), L"C:\\dir");
+    // "乗" is 81 5C in GBK: its trail byte is no backslash in the wide text.
+    EXPECT_EQ(ScriptFolderOf(L"D:\\Games\\\u4E57.exe"), L"D:\\Games");
+    EXPECT_EQ(ScriptFolderOf(L"D:\\\u4E57\\\u4E57.exe"), L"D:\\\u4E57");
+}
+
+TEST(SelfDeleteScript, LongFormEmptiesTheFolderGivenNotOneCutFromTheBytes)
+{
+    // D:\Games\乗.exe in GBK: the last 0x5C byte is the trail of 乗.
+    const std::string exe = "D:\\Games\\\x81\x5C.exe";
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\Games", kScript);
+    ASSERT_TRUE(text);
+    std::vector<std::string> lines = Lines(*text);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], "del \"D:\\Games\" /Q /F /A");
+    EXPECT_EQ(lines[6], "rd \"D:\\Games\"");
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\a\"b", kScript));
 }
 
 // Characters a Windows path may hold that mean something to cmd stay literal: inside double
@@ -96,7 +120,7 @@ TEST(SelfDeleteScript, HostilePathCharactersStayLiteral)
     for (const Case& c : cases) {
         EXPECT_TRUE(IsBatchSafePath(c.path)) << c.path;
         EXPECT_EQ(QuoteForBatch(c.path), c.quoted);
-        auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, c.path, c.path);
+        auto text = Build(SelfDeleteForm::Long, c.path, c.path);
         ASSERT_TRUE(text) << c.path;
         std::vector<std::string> lines = Lines(*text);
         ASSERT_EQ(lines.size(), 8u) << c.path;
@@ -122,8 +146,8 @@ TEST(SelfDeleteScript, RefusesPathsThatQuotingCannotKeepLiteral)
     };
     for (const std::string& path : hostile) {
         EXPECT_FALSE(IsBatchSafePath(path)) << testing::PrintToString(path);
-        EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, path, kScript)) << testing::PrintToString(path);
-        EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, kExe, path)) << testing::PrintToString(path);
+        EXPECT_FALSE(Build(SelfDeleteForm::Short, path, kScript)) << testing::PrintToString(path);
+        EXPECT_FALSE(Build(SelfDeleteForm::Short, kExe, path)) << testing::PrintToString(path);
     }
 }
 
@@ -131,7 +155,7 @@ TEST(SelfDeleteScript, DoubleByteTextPassesUnchanged)
 {
     // GBK "登录器", and "漒" (0x9D 0x5C) whose trail byte has the backslash's value.
     const std::string path = "C:\\\xB5\xC7\xC2\xBC\xC6\xF7\\\x9D\x5C.exe";
-    auto text = BuildSelfDeleteScript(SelfDeleteForm::Short, path, kScript);
+    auto text = Build(SelfDeleteForm::Short, path, kScript);
     ASSERT_TRUE(text);
     EXPECT_EQ(Lines(*text)[3], "del \"" + path + "\"");
 }
@@ -154,4 +178,24 @@ TEST(SelfDeleteScript, PathBytesTheScriptCanRead)
     for (const Case& c : cases)
         EXPECT_EQ(IsScriptReadablePath(c.path, c.lost, c.consoleReadsAnsi), c.readable)
             << c.path << " lost=" << c.lost << " ansi=" << c.consoleReadsAnsi;
+}
+
+TEST(SelfDeleteScript, EnvironmentTurnsOffTheCurrentFolderLookup)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::wstring parent;
+        std::wstring expected;
+    } cases[] = {
+        {L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0\0"s,
+         L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        // A value of the parent's, in any case, gives way.
+        {L"A=1\0nodefaultcurrentdirectoryinexepath=0\0B=2\0\0"s, L"A=1\0B=2\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        {L"\0"s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        {L""s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        // A block without its final NUL ends where it ends.
+        {L"A=1"s, L"A=1\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptEnvironment(c.parent), c.expected);
 }

@@ -28,8 +28,8 @@ TEST(MessageBoxLayout, TwoButtonsStandSymmetricAboutTheCentre)
         ASSERT_EQ(b.size(), 2u);
         EXPECT_EQ(b[0].nId, kFirstButtonId);
         EXPECT_EQ(b[1].nId, kSecondButtonId);
-        EXPECT_EQ(b[0].rc, (CBoxRect{20, 80, 77, 103}));
-        EXPECT_EQ(b[1].rc, (CBoxRect{97, 80, 154, 103}));
+        EXPECT_EQ(b[0].rc, (SkinRect{20, 80, 77, 103}));
+        EXPECT_EQ(b[1].rc, (SkinRect{97, 80, 154, 103}));
         EXPECT_EQ(b[1].rc.left - b[0].rc.right, 20);
         EXPECT_EQ(b[0].rc.left, 174 - b[1].rc.right);
     }
@@ -57,7 +57,7 @@ TEST(MessageBoxLayout, AnyOtherTypeShowsOneCentredOkButton)
         ASSERT_EQ(b.size(), 1u) << uType;
         EXPECT_EQ(b[0].nId, kFirstButtonId);
         EXPECT_EQ(std::wstring(b[0].pszLabel), L"确定");
-        EXPECT_EQ(b[0].rc, (CBoxRect{59, 80, 116, 103}));
+        EXPECT_EQ(b[0].rc, (SkinRect{59, 80, 116, 103}));
     }
 }
 
@@ -91,8 +91,8 @@ TEST(MessageBoxLayout, LinesEndAtLineFeedsOnly)
 
 TEST(MessageBoxLayout, MessageBlockIsCentredWithLinesOnItsLeftEdge)
 {
-    EXPECT_EQ(LineRect(0, 300, 101, 17), (CBoxRect{99, 55, 200, 72}));
-    EXPECT_EQ(LineRect(2, 300, 101, 17), (CBoxRect{99, 95, 200, 112}));
+    EXPECT_EQ(LineRect(0, 300, 101, 17), (SkinRect{99, 55, 200, 72}));
+    EXPECT_EQ(LineRect(2, 300, 101, 17), (SkinRect{99, 95, 200, 112}));
     // A line wider than the box starts left of it; nothing wraps.
     EXPECT_EQ(LineRect(0, 100, 160, 17).left, -30);
 }

@@ -69,12 +69,11 @@ TEST(SkinHitTest, ResizableWindowZones)
         int x, y;
         SkinHit expected;
     } cases[] = {
-        {0, 0, SKIN_HIT_TOPLEFT},      {3, 3, SKIN_HIT_TOPLEFT},        {0, 199, SKIN_HIT_BOTTOMLEFT},
-        {3, 196, SKIN_HIT_BOTTOMLEFT}, {0, 100, SKIN_HIT_LEFT},         {299, 0, SKIN_HIT_TOPRIGHT},
-        {296, 199, SKIN_HIT_BOTTOMRIGHT}, {299, 50, SKIN_HIT_RIGHT},    {100, 0, SKIN_HIT_TOP},
-        {100, 2, SKIN_HIT_TOP},        {100, 3, SKIN_HIT_CAPTION},      // the top zone is 3 rows, not 4
-        {100, 29, SKIN_HIT_CAPTION},   {100, 30, SKIN_HIT_DEFAULT},     {100, 196, SKIN_HIT_BOTTOM},
-        {100, 195, SKIN_HIT_DEFAULT},  {4, 100, SKIN_HIT_DEFAULT},      {295, 100, SKIN_HIT_DEFAULT},
+        {0, 0, kHitTopLeft},    {3, 3, kHitTopLeft},     {0, 199, kHitBottomLeft},    {3, 196, kHitBottomLeft},
+        {0, 100, kHitLeft},     {299, 0, kHitTopRight},  {296, 199, kHitBottomRight}, {299, 50, kHitRight},
+        {100, 0, kHitTop},      {100, 2, kHitTop},       {100, 3, kHitCaption},  // the top zone is 3 rows, not 4
+        {100, 29, kHitCaption}, {100, 30, kHitDefault},  {100, 196, kHitBottom},      {100, 195, kHitDefault},
+        {4, 100, kHitDefault},  {295, 100, kHitDefault},
     };
     for (const Case& c : cases) {
         SkinHitInput in{c.x, c.y, 300, 200, 4, 30, false, true};
@@ -88,38 +87,38 @@ TEST(SkinHitTest, CaptionHeightBorderAndStateChangeTheZones)
         return SkinHitTest({x, y, 300, 200, border, caption, maximized, resizable});
     };
     // Whole-window caption: the bottom border moves the window instead of sizing it.
-    EXPECT_EQ(hit(100, 198, 4, SKIN_WHOLE_CAPTION, false, true), SKIN_HIT_CAPTION);
-    EXPECT_EQ(hit(100, 100, 4, SKIN_WHOLE_CAPTION, false, true), SKIN_HIT_CAPTION);
-    EXPECT_EQ(hit(100, 1, 4, SKIN_WHOLE_CAPTION, false, true), SKIN_HIT_TOP);
-    EXPECT_EQ(hit(2, 198, 4, SKIN_WHOLE_CAPTION, false, true), SKIN_HIT_BOTTOMLEFT);
+    EXPECT_EQ(hit(100, 198, 4, kWholeCaption, false, true), kHitCaption);
+    EXPECT_EQ(hit(100, 100, 4, kWholeCaption, false, true), kHitCaption);
+    EXPECT_EQ(hit(100, 1, 4, kWholeCaption, false, true), kHitTop);
+    EXPECT_EQ(hit(2, 198, 4, kWholeCaption, false, true), kHitBottomLeft);
     // Caption 0 gives a bottom zone.
-    EXPECT_EQ(hit(100, 198, 4, 0, false, true), SKIN_HIT_BOTTOM);
+    EXPECT_EQ(hit(100, 198, 4, 0, false, true), kHitBottom);
     // Border 0: no side zones, the top still has its 3 rows.
-    EXPECT_EQ(hit(0, 0, 0, 30, false, true), SKIN_HIT_TOP);
-    EXPECT_EQ(hit(0, 10, 0, 30, false, true), SKIN_HIT_CAPTION);
-    EXPECT_EQ(hit(299, 100, 0, 30, false, true), SKIN_HIT_DEFAULT);
+    EXPECT_EQ(hit(0, 0, 0, 30, false, true), kHitTop);
+    EXPECT_EQ(hit(0, 10, 0, 30, false, true), kHitCaption);
+    EXPECT_EQ(hit(299, 100, 0, 30, false, true), kHitDefault);
     // Not resizable: caption band only, or everywhere with a whole-window caption.
-    EXPECT_EQ(hit(0, 0, 4, 30, false, false), SKIN_HIT_CAPTION);
-    EXPECT_EQ(hit(299, 199, 4, 30, false, false), SKIN_HIT_DEFAULT);
-    EXPECT_EQ(hit(150, 30, 4, 30, false, false), SKIN_HIT_DEFAULT);
-    EXPECT_EQ(hit(299, 199, 4, SKIN_WHOLE_CAPTION, false, false), SKIN_HIT_CAPTION);
+    EXPECT_EQ(hit(0, 0, 4, 30, false, false), kHitCaption);
+    EXPECT_EQ(hit(299, 199, 4, 30, false, false), kHitDefault);
+    EXPECT_EQ(hit(150, 30, 4, 30, false, false), kHitDefault);
+    EXPECT_EQ(hit(299, 199, 4, kWholeCaption, false, false), kHitCaption);
     // Maximised: neither dragging nor sizing.
-    EXPECT_EQ(hit(0, 0, 4, 30, true, true), SKIN_HIT_DEFAULT);
-    EXPECT_EQ(hit(100, 10, 4, 30, true, false), SKIN_HIT_DEFAULT);
-    EXPECT_EQ(hit(100, 10, 4, SKIN_WHOLE_CAPTION, true, false), SKIN_HIT_DEFAULT);
+    EXPECT_EQ(hit(0, 0, 4, 30, true, true), kHitDefault);
+    EXPECT_EQ(hit(100, 10, 4, 30, true, false), kHitDefault);
+    EXPECT_EQ(hit(100, 10, 4, kWholeCaption, true, false), kHitDefault);
 }
 
 TEST(SizeEdgeForHit, BordersMapToTheSystemEdgeCodes)
 {
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_LEFT), 1);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_RIGHT), 2);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_TOP), 3);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_TOPLEFT), 4);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_TOPRIGHT), 5);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_BOTTOM), 6);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_BOTTOMLEFT), 7);
-    EXPECT_EQ(SizeEdgeForHit(SKIN_HIT_BOTTOMRIGHT), 8);
-    for (int other : {static_cast<int>(SKIN_HIT_CAPTION), static_cast<int>(SKIN_HIT_DEFAULT), 0, 1, 9, 18, 20})
+    EXPECT_EQ(SizeEdgeForHit(kHitLeft), 1);
+    EXPECT_EQ(SizeEdgeForHit(kHitRight), 2);
+    EXPECT_EQ(SizeEdgeForHit(kHitTop), 3);
+    EXPECT_EQ(SizeEdgeForHit(kHitTopLeft), 4);
+    EXPECT_EQ(SizeEdgeForHit(kHitTopRight), 5);
+    EXPECT_EQ(SizeEdgeForHit(kHitBottom), 6);
+    EXPECT_EQ(SizeEdgeForHit(kHitBottomLeft), 7);
+    EXPECT_EQ(SizeEdgeForHit(kHitBottomRight), 8);
+    for (int other : {static_cast<int>(kHitCaption), static_cast<int>(kHitDefault), 0, 1, 9, 18, 20})
         EXPECT_EQ(SizeEdgeForHit(other), 0) << other;
 }
 

@@ -38,7 +38,7 @@ TEST(BackgroundPieces, StandardDialogKeepsCaptionRowsAndStretchesBody)
         Stretch({4, 196, 292, 4}, {4, 47, 22, 4}),
         Copy({296, 196, 4, 4}, {26, 47, 4, 4}),
     };
-    EXPECT_EQ(BackgroundPieces(SKIN_BACK_STRETCHED, 4, 30, 300, 200, 30, 51), expected);
+    EXPECT_EQ(BackgroundPieces(kBackStretched, 4, 30, 300, 200, 30, 51), expected);
 }
 
 TEST(BackgroundPieces, WholeCaptionStretchesANineGrid)
@@ -54,7 +54,7 @@ TEST(BackgroundPieces, WholeCaptionStretchesANineGrid)
         Stretch({3, 77, 94, 3}, {3, 7, 14, 3}),
         Copy({97, 77, 3, 3}, {17, 7, 3, 3}),
     };
-    EXPECT_EQ(BackgroundPieces(SKIN_BACK_STRETCHED, 3, SKIN_WHOLE_CAPTION, 100, 80, 20, 10), expected);
+    EXPECT_EQ(BackgroundPieces(kBackStretched, 3, kWholeCaption, 100, 80, 20, 10), expected);
 }
 
 TEST(BackgroundPieces, FixedCopiesThePictureAndStretchesRightAndBottomFrame)
@@ -68,7 +68,7 @@ TEST(BackgroundPieces, FixedCopiesThePictureAndStretchesRightAndBottomFrame)
         Stretch({3, 147, 278, 3}, {3, 147, 278, 3}),
         Copy({281, 147, 3, 3}, {281, 147, 3, 3}),
     };
-    EXPECT_EQ(BackgroundPieces(SKIN_BACK_FIXED, 3, 30, 284, 150, 284, 150), sized);
+    EXPECT_EQ(BackgroundPieces(kBackFixed, 3, 30, 284, 150, 284, 150), sized);
 
     // Whole caption on a window larger than its picture.
     const std::vector<SkinPiece> larger = {
@@ -79,24 +79,24 @@ TEST(BackgroundPieces, FixedCopiesThePictureAndStretchesRightAndBottomFrame)
         Stretch({3, 87, 114, 3}, {3, 47, 94, 3}),
         Copy({117, 87, 3, 3}, {97, 47, 3, 3}),
     };
-    EXPECT_EQ(BackgroundPieces(SKIN_BACK_FIXED, 3, SKIN_WHOLE_CAPTION, 120, 90, 100, 50), larger);
+    EXPECT_EQ(BackgroundPieces(kBackFixed, 3, kWholeCaption, 120, 90, 100, 50), larger);
 }
 
 TEST(BackgroundPieces, PiecesWithoutAreaAreLeftOut)
 {
     // Notice pictures: caption 0 has no caption end to copy.
-    const std::vector<SkinPiece> notice = BackgroundPieces(SKIN_BACK_FIXED, 3, 0, 250, 191, 250, 191);
+    const std::vector<SkinPiece> notice = BackgroundPieces(kBackFixed, 3, 0, 250, 191, 250, 191);
     ASSERT_EQ(notice.size(), 5u);
     EXPECT_EQ(notice[1], Stretch({247, 0, 3, 188}, {247, 0, 3, 188}));
 
     // Framed notice: no border at all leaves only the picture.
-    EXPECT_EQ(BackgroundPieces(SKIN_BACK_FIXED, 0, 0, 160, 212, 160, 212),
+    EXPECT_EQ(BackgroundPieces(kBackFixed, 0, 0, 160, 212, 160, 212),
               (std::vector<SkinPiece>{Copy({0, 0, 160, 212}, {0, 0, 160, 212})}));
 
     // A window smaller than twice its border (the main window starts at 1 x 1) and a picture
     // smaller than its frame never give a mirrored or empty transfer.
     for (auto [W, H, w, h] : {std::tuple{1, 1, 30, 51}, std::tuple{300, 200, 6, 40}, std::tuple{7, 33, 30, 51}}) {
-        for (int mode : {SKIN_BACK_FIXED, SKIN_BACK_STRETCHED}) {
+        for (int mode : {kBackFixed, kBackStretched}) {
             for (const SkinPiece& p : BackgroundPieces(mode, 4, 30, W, H, w, h)) {
                 EXPECT_GT(p.dst.cx, 0);
                 EXPECT_GT(p.dst.cy, 0);
@@ -109,7 +109,7 @@ TEST(BackgroundPieces, PiecesWithoutAreaAreLeftOut)
 
 TEST(CaptionText, IconAndTitlePositions)
 {
-    EXPECT_EQ(CaptionIconTop(SKIN_WHOLE_CAPTION), 6);
+    EXPECT_EQ(CaptionIconTop(kWholeCaption), 6);
     EXPECT_EQ(CaptionIconTop(30), 7);
     EXPECT_EQ(CaptionIconTop(0), -7);  // truncates toward zero
 
@@ -120,8 +120,8 @@ TEST(CaptionText, IconAndTitlePositions)
     } cases[] = {
         {4, 30, -12, true, {25, 7}},
         {4, 30, -12, false, {9, 7}},
-        {4, 30, 12, false, {9, 7}},                  // either sign of the font height
-        {3, SKIN_WHOLE_CAPTION, -12, false, {8, 4}},  // negative middle replaced by 6
+        {4, 30, 12, false, {9, 7}},              // either sign of the font height
+        {3, kWholeCaption, -12, false, {8, 4}},  // negative middle replaced by 6
         {3, 0, -12, false, {8, 4}},
         {0, 13, -12, false, {5, -1}},
     };
@@ -133,7 +133,7 @@ TEST(CaptionText, IconAndTitlePositions)
 TEST(CaptionText, IconBoxAndTitleReach)
 {
     EXPECT_EQ(CaptionIconBox(4, 30), (SkinRect{4, 7, 20, 23}));
-    EXPECT_EQ(CaptionIconBox(3, SKIN_WHOLE_CAPTION), (SkinRect{3, 6, 19, 22}));
+    EXPECT_EQ(CaptionIconBox(3, kWholeCaption), (SkinRect{3, 6, 19, 22}));
 
     const SkinRect reach = TitleInkBounds({25, 7}, 16, 1920);
     EXPECT_EQ(reach, (SkinRect{9, -9, 1920, 39}));

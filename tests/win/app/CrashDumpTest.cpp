@@ -118,6 +118,15 @@ TEST_F(CrashDumpTest, CrashOnAWorkerThreadWritesTheDumpToo)
     EXPECT_EQ(DumpedExceptionCode(ReadAll(m_folder + L"launcher.dmp")), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
 }
 
+TEST_F(CrashDumpTest, FaultInsideTheDumpWriterLetsTheSystemHandlingFollowAtOnce)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    // The writer's own fault comes back to the filter on the writing thread, which must not wait
+    // for the dump it is writing itself.
+    EXPECT_EQ(Run(L"reenter"), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+    EXPECT_LT(::GetTickCount64() - start, 20000u);
+}
+
 TEST_F(CrashDumpTest, SecondExceptionEndsTheProcessWithoutASecondDump)
 {
     // First verdict EXCEPTION_CONTINUE_SEARCH (0), second EXCEPTION_EXECUTE_HANDLER (1).

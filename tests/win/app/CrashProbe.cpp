@@ -4,6 +4,8 @@
 //   crash_probe thread       access violation on a worker thread
 //                            (both end with the exception code when the filter lets the system's
 //                            handling follow, with 1 otherwise)
+//   crash_probe reenter      access violation whose dump writer faults in turn (on the same
+//                            thread, as a fault inside DbgHelp would); ends as "crash" does
 //   crash_probe twice        two continuable exceptions through the filter; the first dump is
 //                            renamed to <name>-first.dmp in between; exits with 100 + 10 x the
 //                            first verdict + the second verdict
@@ -32,6 +34,20 @@ DWORD WINAPI CrashingThread(void*)
 LONG WINAPI FilterThenEnd(EXCEPTION_POINTERS* pExceptionPointers)
 {
     const LONG verdict = CrashFilter(pExceptionPointers);
+    ::TerminateProcess(::GetCurrentProcess(), verdict == EXCEPTION_CONTINUE_SEARCH
+                                                  ? pExceptionPointers->ExceptionRecord->ExceptionCode
+                                                  : 1);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void FaultingWriter(HANDLE, EXCEPTION_POINTERS*)
+{
+    WriteThroughNull();
+}
+
+LONG WINAPI FilterWithFaultingWriterThenEnd(EXCEPTION_POINTERS* pExceptionPointers)
+{
+    const LONG verdict = CrashFilterWriting(pExceptionPointers, FaultingWriter);
     ::TerminateProcess(::GetCurrentProcess(), verdict == EXCEPTION_CONTINUE_SEARCH
                                                   ? pExceptionPointers->ExceptionRecord->ExceptionCode
                                                   : 1);
@@ -74,7 +90,9 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"twice")
         return Twice();
-    ::SetUnhandledExceptionFilter(FilterThenEnd);
+    ::SetUnhandledExceptionFilter(mode == L"reenter" ? FilterWithFaultingWriterThenEnd : FilterThenEnd);
+    if (mode == L"reenter")
+        ::RaiseException(0xE0000003, EXCEPTION_NONCONTINUABLE, 0, nullptr);
     if (mode == L"crash")
         WriteThroughNull();
     if (mode == L"thread") {

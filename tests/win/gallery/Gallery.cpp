@@ -22,7 +22,8 @@ void BuildMainStyle(CGalleryWindow& w)
     w.AddLabel(RECT{16, 40, 500, 60}, L"主窗口：标题栏按钮（最小化、最大化、关闭），可拖动边框改变大小", kWhite);
     // Every button strip in its four states: close, maximise, minimise, restore, hide, sound off,
     // sound on, and the "系统" menu button with its label.
-    const UINT strips[] = {132, 135, 136, 137, 138, 148, 149, 139};
+    const UINT strips[] = {IDB_CLOSE_BUTTON, IDB_MAX_BUTTON,   IDB_MIN_BUTTON,   IDB_RESTORE_BUTTON,
+                           IDB_HIDE_BUTTON,  IDB_MUTED_BUTTON, IDB_SOUND_BUTTON, IDB_SYSTEM_BUTTON};
     const int y = 72;
     for (int row = 0; row < 4; ++row) {
         int top = y + row * 34;
@@ -33,7 +34,7 @@ void BuildMainStyle(CGalleryWindow& w)
     CStaticEx& link = w.AddLabel(RECT{64, y + 146, 240, y + 166}, L"登录其他账号", kWhite, SS_NOTIFY);
     link.m_bLink = TRUE;
     link.m_bUnderline = TRUE;
-    link.SetIcon(COwnedBitmap(LoadSkinImage(::GetModuleHandleW(nullptr), 142)).Get());
+    link.SetIcon(COwnedBitmap(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_PADLOCK)).Get());
 }
 
 void BuildStandardDialog(CGalleryWindow& w)
@@ -41,8 +42,8 @@ void BuildStandardDialog(CGalleryWindow& w)
     int y = 44;
     w.AddLabel(RECT{16, y, 400, y + 18}, L"文字按钮：常态、悬停、按下、禁用；右边一个拉伸的按钮", kBlack);
     for (int i = 0; i < 4; ++i)
-        w.AddButton(133, 16 + i * 66, y + 24, kStates[i], L"确定");
-    CBtnEx& ask = w.AddButton(133, 290, y + 24, EShownState::Normal, L"弹出消息框", kBlack, SIZE{110, 28});
+        w.AddButton(IDB_PUSH_BUTTON, 16 + i * 66, y + 24, kStates[i], L"确定");
+    CBtnEx& ask = w.AddButton(IDB_PUSH_BUTTON, 290, y + 24, EShownState::Normal, L"弹出消息框", kBlack, SIZE{110, 28});
 
     y += 64;
     w.AddLabel(RECT{16, y, 196, y + 16},
@@ -99,8 +100,8 @@ void BuildFramedNotice(CGalleryWindow& w)
 void BuildAddAccount(CGalleryWindow& w)
 {
     w.AddLabel(RECT{20, 50, 264, 68}, L"选择新账号的打开方式：", kBlack);
-    w.AddButton(133, 60, 100, EShownState::Normal, L"新标签");
-    w.AddButton(133, 160, 100, EShownState::Hover, L"新窗口");
+    w.AddButton(IDB_PUSH_BUTTON, 60, 100, EShownState::Normal, L"新标签");
+    w.AddButton(IDB_PUSH_BUTTON, 160, 100, EShownState::Hover, L"新窗口");
 }
 
 // A message box left open next to the others (its buttons still end it).
@@ -108,8 +109,9 @@ void OpenMessageBox(std::vector<std::unique_ptr<CMessageBox>>& boxes, UINT uType
 {
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
     auto& box = *boxes.emplace_back(std::make_unique<CMessageBox>(nullptr));
-    box.SetContent(uType, L"Morvane - Tessaly", lpText, LoadSkinImage(hInst, 131), LoadSkinImage(hInst, 132),
-                   LoadSkinImage(hInst, 133), LoadSkinImage(hInst, 133));
+    box.SetContent(uType, L"Morvane - Tessaly", lpText, LoadSkinImage(hInst, IDB_DIALOG_BACK),
+                   LoadSkinImage(hInst, IDB_CLOSE_BUTTON), LoadSkinImage(hInst, IDB_PUSH_BUTTON),
+                   LoadSkinImage(hInst, IDB_PUSH_BUTTON));
     if (box.Create(nullptr)) {
         ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::ShowWindow(box, SW_SHOWNOACTIVATE);
@@ -138,19 +140,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 
     CGallerySkin mainSkin;
     mainSkin.bResizable = TRUE;
-    mainSkin.nBack = 134;
-    mainSkin.nClose = 132;
-    mainSkin.nMin = 136;
-    mainSkin.nMax = 135;
-    mainSkin.nRestore = 137;
+    mainSkin.nBack = IDB_MAIN_BACK;
+    mainSkin.nClose = IDB_CLOSE_BUTTON;
+    mainSkin.nMin = IDB_MIN_BUTTON;
+    mainSkin.nMax = IDB_MAX_BUTTON;
+    mainSkin.nRestore = IDB_RESTORE_BUTTON;
     mainSkin.pszTitle = L"Morvane - Tessaly";
     mainSkin.size = SIZE{520, 300};
     CGalleryWindow mainStyle(POINT{20, 20}, mainSkin, BuildMainStyle);
     mainStyle.m_bQuitOnClose = true;
 
     CGallerySkin dialogSkin;
-    dialogSkin.nBack = 131;
-    dialogSkin.nClose = 132;
+    dialogSkin.nBack = IDB_DIALOG_BACK;
+    dialogSkin.nClose = IDB_CLOSE_BUTTON;
     dialogSkin.pszTitle = L"标准对话框 - 控件状态";
     dialogSkin.size = SIZE{480, 390};
     CGalleryWindow dialog(POINT{560, 20}, dialogSkin, BuildStandardDialog);
@@ -160,21 +162,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     noticeSkin.nBorder = 3;
     noticeSkin.nBtnRight = 3;
     noticeSkin.nBtnTop = 3;
-    noticeSkin.nBack = 143;
-    noticeSkin.nClose = 144;
+    noticeSkin.nBack = IDB_NOTICE_PICTURE;
+    noticeSkin.nClose = IDB_NOTICE_CLOSE;
     noticeSkin.bSizeToBack = TRUE;
     noticeSkin.nBackMode = 0;
     CGalleryWindow notice(POINT{1060, 20}, noticeSkin, BuildNotice);
     CGallerySkin shortSkin = noticeSkin;
-    shortSkin.nBack = 147;
+    shortSkin.nBack = IDB_NOTICE_TEXT;
+    shortSkin.closeState = EShownState::Hover;
     CGalleryWindow shortNotice(POINT{1060, 230}, shortSkin, BuildNotice);
 
     CGallerySkin framedSkin = noticeSkin;
     framedSkin.nBorder = 0;
     framedSkin.nBtnRight = 0;
     framedSkin.nBtnTop = 1;
-    framedSkin.nBack = 146;
-    framedSkin.nClose = 145;
+    framedSkin.nBack = IDB_FRAMED_NOTICE;
+    framedSkin.nClose = IDB_FRAMED_NOTICE_CLOSE;
     framedSkin.bColourKeyed = true;
     CGalleryWindow framed(POINT{1330, 20}, framedSkin, BuildFramedNotice);
 
@@ -182,7 +185,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     addSkin.nBorder = 3;
     addSkin.nBtnRight = 5;
     addSkin.nBtnTop = 1;
-    addSkin.nBack = 162;
+    addSkin.nBack = IDB_ADD_ACCOUNT_BACK;
     addSkin.bSizeToBack = TRUE;
     addSkin.nBackMode = 0;
     addSkin.pszTitle = L"添加账号";
@@ -192,6 +195,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         if (w->Create(nullptr))
             ::ShowWindow(*w, SW_SHOWNOACTIVATE);
     app.m_pMainWnd = &mainStyle;
+    CPictureWindow loginArt(POINT{20, 650}, IDB_LOGIN_ART, 70);
+    if (loginArt.GetSafeHwnd())
+        ::ShowWindow(loginArt, SW_SHOWNOACTIVATE);
 
     std::vector<std::unique_ptr<CMessageBox>> boxes;
     OpenMessageBox(boxes, MB_YESNO, L"确定要退出登录器吗？", 20, 450);

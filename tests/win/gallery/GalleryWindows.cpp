@@ -1,9 +1,13 @@
 #include "GalleryWindows.h"
 
 #include "GalleryIds.h"
+#include "framework/ComOwners.h"
+#include "ui/GdiplusSession.h"
 #include "ui/SkinImage.h"
 
 #include <commctrl.h>
+#include <gdiplus.h>
+#include <objidl.h>
 
 namespace {
 
@@ -45,6 +49,8 @@ BOOL CGalleryWindow::OnInitDialog()
         ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
         ::SetLayeredWindowAttributes(m_hWnd, RGB(255, 0, 255), 0, LWA_COLORKEY);
     }
+    if (m_btnClose.GetSafeHwnd() && m_skin.closeState == EShownState::Hover)
+        m_btnClose.m_bHover = TRUE;
     if (m_build)
         m_build(*this);
     ::SetWindowPos(m_hWnd, nullptr, m_ptAt.x, m_ptAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -92,7 +98,7 @@ CImgProgress& CGalleryWindow::AddProgress(int x, int y, int nPos)
     auto& bar = *m_bars.emplace_back(std::make_unique<CImgProgress>());
     RECT rc{x, y, x + 10, y + 10};
     bar.Create(m_hWnd, rc, m_nNextId++);
-    bar.SetImages(Load(152), Load(153));
+    bar.SetImages(Load(IDB_PROGRESS_TRACK), Load(IDB_PROGRESS_FILL));
     ::SendMessageW(bar, PBM_SETPOS, nPos, 0);
     return bar;
 }
@@ -111,4 +117,65 @@ void CGalleryWindow::PostNcDestroy()
 {
     if (m_bQuitOnClose)
         ::PostQuitMessage(0);
+}
+
+CPictureWindow::CPictureWindow(POINT ptAt, UINT nId, int nPercent)
+{
+    namespace gp = Gdiplus::DllExports;
+    CGdiplusSession gdiplus;
+    HRSRC hRes = ::FindResourceW(Instance(), MAKEINTRESOURCEW(nId), L"PNG");
+    HGLOBAL hData = hRes ? ::LoadResource(Instance(), hRes) : nullptr;
+    const void* pData = hData ? ::LockResource(hData) : nullptr;
+    CComPtr<IStream> stream;
+    if (!gdiplus.IsStarted() || !pData || FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())))
+        return;
+    ULONG written = 0;
+    LARGE_INTEGER start{};
+    stream->Write(pData, ::SizeofResource(Instance(), hRes), &written);
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    Gdiplus::GpBitmap* pImage = nullptr;
+    if (gp::GdipCreateBitmapFromStream(stream.Get(), &pImage) != Gdiplus::Ok)
+        return;
+    UINT w = 0, h = 0;
+    gp::GdipGetImageWidth(pImage, &w);
+    gp::GdipGetImageHeight(pImage, &h);
+    m_size = SIZE{static_cast<LONG>(w) * nPercent / 100, static_cast<LONG>(h) * nPercent / 100};
+    CWindowDC screen(nullptr);
+    m_picture.Reset(::CreateCompatibleBitmap(screen.Get(), m_size.cx, m_size.cy));
+    COwnedMemoryDC mem(::CreateCompatibleDC(screen.Get()));
+    if (m_picture && mem) {
+        CSelectObject sel(mem.Get(), m_picture.Get());
+        COwnedBrush ground(::CreateSolidBrush(RGB(36, 38, 44)));
+        RECT rc{0, 0, m_size.cx, m_size.cy};
+        ::FillRect(mem.Get(), &rc, ground.Get());
+        Gdiplus::GpGraphics* pGraphics = nullptr;
+        if (gp::GdipCreateFromHDC(mem.Get(), &pGraphics) == Gdiplus::Ok) {
+            gp::GdipSetInterpolationMode(pGraphics, Gdiplus::InterpolationModeHighQualityBicubic);
+            gp::GdipDrawImageRectI(pGraphics, pImage, 0, 0, m_size.cx, m_size.cy);
+            gp::GdipDeleteGraphics(pGraphics);
+        }
+    }
+    gp::GdipDisposeImage(pImage);
+    CWnd::RegisterClass(L"KavrinGalleryPicture", 0, nullptr, nullptr, nullptr);
+    RECT rc{ptAt.x, ptAt.y, ptAt.x + m_size.cx, ptAt.y + m_size.cy};
+    CreateEx(0, L"KavrinGalleryPicture", L"login artwork", WS_POPUP, rc, nullptr, nullptr);
+}
+
+LRESULT CPictureWindow::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        CPaintDC dc(m_hWnd);
+        COwnedMemoryDC mem(::CreateCompatibleDC(dc.Get()));
+        if (mem && m_picture) {
+            CSelectObject sel(mem.Get(), m_picture.Get());
+            ::BitBlt(dc.Get(), 0, 0, m_size.cx, m_size.cy, mem.Get(), 0, 0, SRCCOPY);
+        }
+        return 0;
+    }
+    default:
+        return CWnd::WindowProc(uMsg, wParam, lParam);
+    }
 }

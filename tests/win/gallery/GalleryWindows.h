@@ -24,6 +24,7 @@ struct CGallerySkin {
     BOOL bSizeToBack = FALSE;
     int nBackMode = 1;
     bool bColourKeyed = false;  // a layered window whose key-coloured pixels are see-through
+    EShownState closeState = EShownState::Normal;  // how the caption close button is shown
     const wchar_t* pszTitle = L"";
     SIZE size{0, 0};            // ignored when sized to the background
 };
@@ -57,4 +58,18 @@ private:
     std::vector<std::unique_ptr<CStaticEx>> m_labels;
     std::vector<std::unique_ptr<CImgProgress>> m_bars;
     std::vector<COwnedBitmap> m_strips;  // button strips stay ours
+};
+
+// A picture with per-pixel alpha (the login artwork), composed over a dark ground and scaled by
+// nPercent, in a plain popup window.
+class CPictureWindow : public CWnd {
+public:
+    CPictureWindow(POINT ptAt, UINT nId, int nPercent);
+
+protected:
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    COwnedBitmap m_picture;
+    SIZE m_size{0, 0};
 };

@@ -165,7 +165,7 @@ TEST_F(GameFrame, ReloadedSwitchKeyIsForwardedToThePeer)
     Post(UM_RELOADHOTKEYS, 0, 0);
     EXPECT_EQ(m_calls.nLoads, 2);
     Post(WM_KEYDOWN, VK_TAB, 0x000F0001);
-    Post(WM_KEYDOWN, VK_TAB, MARKER_LPARAM);  // the launcher's own request is never the key
+    Post(WM_KEYDOWN, VK_TAB, kSelfRequestLParam);  // the launcher's own request is never the key
     EXPECT_EQ(m_peer.WaitForLine("key "), "key 256 9 983041");
     PumpFor(200);
     int nKeys = 0;
@@ -197,7 +197,7 @@ TEST_F(GameFrame, F5RefreshesUnlessTheHookAlreadyTookIt)
     Post(UM_RELOADHOTKEYS, 0, 0);
     Post(WM_KEYDOWN, VK_F5, kTypedF5);
     EXPECT_EQ(m_calls.nDrops, 1);
-    Post(WM_KEYDOWN, VK_F5, MARKER_LPARAM);  // the menu's refresh
+    Post(WM_KEYDOWN, VK_F5, kSelfRequestLParam);  // the menu's refresh
     EXPECT_EQ(m_calls.nDrops, 2);
 }
 

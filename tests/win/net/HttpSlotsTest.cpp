@@ -74,6 +74,22 @@ TEST(HttpSlots, AfterACancelNothingMoreIsKept)
     EXPECT_EQ(slots.Get(CHttpSlots::Root), nullptr);
 }
 
+TEST(CancelHttpWorker, EndsOneTransferAndTheNextKeepsItsHandles)
+{
+    // The dialog lives as long as the application: a later download goes through the same slots.
+    CHttpSlots slots;
+    COwnedHandle worker(::CreateThread(nullptr, 0, SleepForever, nullptr, 0, nullptr));
+    CancelHttpWorker(worker, slots, 100);
+    EXPECT_FALSE(slots.IsCancelled());
+    HANDLE hFile = OpenNul();
+    EXPECT_TRUE(slots.KeepFile(hFile));
+    EXPECT_EQ(slots.GetFile(), hFile);
+    HINTERNET hRoot = ::InternetOpenW(L"Dovra", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    ASSERT_TRUE(hRoot);
+    EXPECT_TRUE(slots.Keep(CHttpSlots::Root, hRoot));
+    EXPECT_EQ(slots.Get(CHttpSlots::Root), hRoot);
+}
+
 TEST(HttpSlots, OwnerReleasesWhatIsLeft)
 {
     HANDLE hFile = OpenNul();

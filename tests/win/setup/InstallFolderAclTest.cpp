@@ -157,12 +157,43 @@ TEST(InstallFolderAcl, ExistingFolderOpenToEveryoneIsClosed)
     ExpectNoWriteForOthers(ReadDacl(folder));
 }
 
-TEST(InstallFolderAcl, RefusesAFileOrAMissingParent)
+// The files of a folder in the folder's place and under a name beside it.
+std::vector<std::wstring> NamesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE hFind = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (data.cFileName[0] != L'.')
+            names.push_back(data.cFileName);
+    } while (::FindNextFileW(hFind, &data));
+    ::FindClose(hFind);
+    return names;
+}
+
+TEST(InstallFolderAcl, AFileInTheFolderPlaceIsMovedAsideAndTheFolderMade)
+{
+    CTestFolder root(L"acl-file");
+    const std::wstring path = root / L"GameLogin";
+    ASSERT_TRUE(WriteTestFile(path, "someone's file"));
+    ASSERT_TRUE(CreateAdminOnlyFolder(path.c_str()));
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    ExpectNoWriteForOthers(ReadDacl(path));
+    const std::vector<std::wstring> names = NamesIn(root.Path());
+    ASSERT_EQ(names.size(), 2u);
+    const std::wstring aside = names[0] == L"GameLogin" ? names[1] : names[0];
+    EXPECT_EQ(aside.substr(0, 10), L"GameLogin.");
+    EXPECT_EQ(aside.size(), 18u);
+    EXPECT_EQ(ReadTestFile(root / aside), "someone's file");
+}
+
+TEST(InstallFolderAcl, RefusesAMissingParent)
 {
     CTestFolder root(L"acl-refuse");
-    const std::wstring file = root / L"GameLogin";
-    ASSERT_TRUE(WriteTestFile(file));
-    EXPECT_FALSE(CreateAdminOnlyFolder(file.c_str()));
     EXPECT_FALSE(CreateAdminOnlyFolder((root / L"missing\\GameLogin").c_str()));
     EXPECT_FALSE(CreateAdminOnlyFolder(L""));
     EXPECT_FALSE(CreateAdminOnlyFolder(nullptr));

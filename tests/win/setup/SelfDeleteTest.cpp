@@ -110,6 +110,29 @@ TEST(SelfDelete, ShortFormDeletesTheExecutableAndItselfOnly)
     ::DeleteFileW(script.substr(0, script.size() - 4).c_str());
 }
 
+// The script's "cd\" leads to the drive root, where users may plant a "ping": cmd starts in the
+// system folder and is told not to look in the current folder first.
+TEST(SelfDelete, ScriptStartsInTheSystemFolderWithoutTheCurrentFolderLookup)
+{
+    CTestFolder root(L"selfdel-env");
+    const std::wstring script = root / L"env.bat";
+    const std::wstring out = root / L"env.txt";
+    const std::string outBytes = Ansi(out);
+    const std::string text = "@echo v=%NoDefaultCurrentDirectoryInExePath%>\"" + outBytes + "\"\r\n@echo %CD%>>\"" +
+                             outBytes + "\"\r\n";
+    ASSERT_TRUE(WriteTestFile(script, text.c_str()));
+    ::SetEnvironmentVariableW(L"NoDefaultCurrentDirectoryInExePath", L"0");
+    const bool bStarted = StartHiddenAtIdle(script);
+    ::SetEnvironmentVariableW(L"NoDefaultCurrentDirectoryInExePath", nullptr);
+    ASSERT_TRUE(bStarted);
+    ASSERT_TRUE(WaitFor([&] { return Lines(ReadTestFile(out)).size() == 2; }));
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const std::vector<std::string> lines = Lines(ReadTestFile(out));
+    EXPECT_EQ(lines[0], "v=1");
+    EXPECT_EQ(_stricmp(lines[1].c_str(), Ansi(system).c_str()), 0) << lines[1];
+}
+
 TEST(SelfDelete, LongFormRemovesTheFolderOfALoneExecutable)
 {
     CTestFolder root(L"selfdel-long");

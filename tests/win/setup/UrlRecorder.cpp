@@ -1,6 +1,7 @@
 // Stands in for the web browser: registered in a test machine as the handler of an address
 // scheme, it appends the show command it was given and its command line (UTF-8) to "opened.txt"
-// beside itself, one line per start: "show=<n> <command line>".
+// beside itself, one line per start: "show=<n> <command line>". With URL_RECORDER_LOG set in its
+// environment it appends to that file instead (a planted copy may sit in a folder it cannot write).
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +15,10 @@ int wmain(int, wchar_t**)
         return 1;
     std::wstring log(self);
     log = log.substr(0, log.rfind(L'\\') + 1) + L"opened.txt";
+    wchar_t configured[MAX_PATH];
+    const DWORD cchConfigured = ::GetEnvironmentVariableW(L"URL_RECORDER_LOG", configured, MAX_PATH);
+    if (cchConfigured > 0 && cchConfigured < MAX_PATH)
+        log = configured;
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     ::GetStartupInfoW(&si);

@@ -114,6 +114,46 @@ TEST_F(BtnEx, PressedFrameLatchesUntilTheMouseButtonIsReleased)
     EXPECT_EQ(Centre(), kFrameColours[0]);
 }
 
+// Ways a press ends other than the mouse release: each must drop the pressed frame at once.
+enum class EPressEnd { SpaceReleased, FocusLost, CaptureTaken };
+
+class BtnExPressEnd : public BtnEx, public testing::WithParamInterface<EPressEnd> {};
+
+TEST_P(BtnExPressEnd, PressedFrameEndsWithThePress)
+{
+    CPatternParent other;
+    ::SetForegroundWindow(m_parent);
+    ::SetFocus(m_btn);
+    if (GetParam() == EPressEnd::SpaceReleased)
+        Post(WM_KEYDOWN, 0, 0, VK_SPACE);
+    else
+        Post(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    EXPECT_EQ(Centre(), kFrameColours[2]);
+    ASSERT_TRUE(m_btn.m_bPressed);
+
+    switch (GetParam()) {
+    case EPressEnd::SpaceReleased:
+        ::PostMessageW(m_btn, WM_KEYUP, VK_SPACE, 0xC0000001);
+        PumpMessages(30);
+        EXPECT_EQ(m_parent.m_nClicks, 1);
+        break;
+    case EPressEnd::FocusLost:
+        ::SetFocus(other);
+        PumpMessages(30);
+        break;
+    case EPressEnd::CaptureTaken:
+        ::SetCapture(other);
+        PumpMessages(30);
+        ::ReleaseCapture();
+        break;
+    }
+    EXPECT_FALSE(m_btn.m_bPressed);
+    EXPECT_EQ(Centre(), kFrameColours[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BtnExPressEnd,
+                         testing::Values(EPressEnd::SpaceReleased, EPressEnd::FocusLost, EPressEnd::CaptureTaken));
+
 TEST_F(BtnEx, RealPointerRestingTenMillisecondsShowsHover)
 {
     // Out of the way of windows of tests running beside this one on the same display, and inside

@@ -60,7 +60,7 @@ TEST(ChildSkin, StretchedCaptionSkinMatchesAWholeComposition)
     dlg->onInit = [](CTestSkinDlg& d) {
         d.SetTitle(L"Morvane - Tessaly 第一区");
         ::SendMessageW(d, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
-        d.UseMainWindowSkin(131);
+        d.UseMainWindowSkin(IDB_DIALOG_BACK);
     };
     ASSERT_TRUE(dlg->Create(nullptr));
     for (auto [W, H] : {std::pair{300, 200}, std::pair{1920, 1080}, std::pair{517, 333}}) {
@@ -71,14 +71,14 @@ TEST(ChildSkin, StretchedCaptionSkinMatchesAWholeComposition)
 
 TEST(ChildSkin, NineGridAndFixedSkinsMatchAWholeComposition)
 {
-    for (int mode : {SKIN_BACK_STRETCHED, SKIN_BACK_FIXED}) {
+    for (int mode : {kBackStretched, kBackFixed}) {
         auto dlg = std::make_unique<CTestSkinDlg>();
         dlg->onInit = [mode](CTestSkinDlg& d) {
             d.SetTitle(L"标题");
-            d.m_nCaptionHeight = SKIN_WHOLE_CAPTION;
+            d.m_nCaptionHeight = kWholeCaption;
             d.m_nBorder = 3;
-            d.SetSkin(LoadSkinImage(::GetModuleHandleW(nullptr), 143), nullptr, nullptr, nullptr, nullptr, FALSE,
-                      mode);
+            d.SetSkin(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_NOTICE_PICTURE), nullptr, nullptr, nullptr,
+                      nullptr, FALSE, mode);
         };
         ASSERT_TRUE(dlg->Create(nullptr));
         ResizeWindow(*dlg, 641, 479);

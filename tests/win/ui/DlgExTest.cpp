@@ -125,10 +125,10 @@ TEST(DlgEx, StretchedSkinPaintsCaptionBodyAndFrame)
 {
     auto dlg = OpenDialog([](CTestSkinDlg& d) {
         d.SetTitle(L"");
-        d.UseMainWindowSkin(131);
+        d.UseMainWindowSkin(IDB_DIALOG_BACK);
     });
     ResizeWindow(*dlg, 300, 200);
-    COwnedBitmap picture(LoadSkinImage(Module(), 131));
+    COwnedBitmap picture(LoadSkinImage(Module(), IDB_DIALOG_BACK));
     COwnedMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
     CSelectObject select(pictureDC.Get(), picture.Get());
     auto pictureAt = [&](int x, int y) {
@@ -160,12 +160,12 @@ TEST(DlgEx, FixedSkinSizedToItsPictureCopiesItUnchanged)
         d.SetTitle(L"");
         d.m_nCaptionHeight = 30;
         d.m_nBorder = 3;
-        d.SetSkin(LoadSkinImage(Module(), 162), nullptr, nullptr, nullptr, nullptr, TRUE, SKIN_BACK_FIXED);
+        d.SetSkin(LoadSkinImage(Module(), IDB_ADD_ACCOUNT_BACK), nullptr, nullptr, nullptr, nullptr, TRUE, kBackFixed);
     });
     const RECT rc = WindowRect(*dlg);
     ASSERT_EQ(rc.right - rc.left, 284);
     ASSERT_EQ(rc.bottom - rc.top, 150);
-    COwnedBitmap picture(LoadSkinImage(Module(), 162));
+    COwnedBitmap picture(LoadSkinImage(Module(), IDB_ADD_ACCOUNT_BACK));
     COwnedMemoryDC pictureDC(::CreateCompatibleDC(nullptr));
     CSelectObject select(pictureDC.Get(), picture.Get());
     CPixelBuffer buffer(284, 150);
@@ -184,7 +184,7 @@ TEST(DlgEx, TitleAndIconArePaintedInTheCaption)
 {
     auto dlg = OpenDialog([](CTestSkinDlg& d) {
         d.SetTitle(L"");
-        d.UseMainWindowSkin(131);
+        d.UseMainWindowSkin(IDB_DIALOG_BACK);
     });
     ResizeWindow(*dlg, 300, 200);
     CPixelBuffer plain(300, 200);
@@ -234,7 +234,7 @@ TEST(DlgEx, TitleAndIconArePaintedInTheCaption)
 
 TEST(DlgEx, WindowRegionLacksTheCutCornerPixels)
 {
-    auto dlg = OpenDialog([](CTestSkinDlg& d) { d.UseMainWindowSkin(131); });
+    auto dlg = OpenDialog([](CTestSkinDlg& d) { d.UseMainWindowSkin(IDB_DIALOG_BACK); });
     ResizeWindow(*dlg, 300, 200);
     COwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(::GetWindowRgn(*dlg, region.Get()), ERROR);
@@ -338,10 +338,10 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
         d.m_nBtnRight = 3;
         d.m_nBtnTop = 2;
         d.m_nBtnGap = 1;
-        COwnedBitmap closeStrip(LoadSkinImage(Module(), 132));
-        COwnedBitmap minStrip(LoadSkinImage(Module(), 136));
-        d.SetSkin(LoadSkinImage(Module(), 131), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE,
-                  SKIN_BACK_STRETCHED);
+        COwnedBitmap closeStrip(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
+        COwnedBitmap minStrip(LoadSkinImage(Module(), IDB_MIN_BUTTON));
+        d.SetSkin(LoadSkinImage(Module(), IDB_DIALOG_BACK), closeStrip.Get(), minStrip.Get(), nullptr, nullptr, TRUE,
+                  kBackStretched);
     });
     // Sized to the 30-pixel picture: the layout's right edge is 30.
     EXPECT_EQ(ChildRect(spaced->m_btnClose).right, 27);
@@ -352,11 +352,12 @@ TEST(DlgEx, CaptionButtonsStandRightToLeftWithTheirTooltips)
 
 TEST(DlgEx, RestoreStripWithoutAMaximiseButtonIsNotLeaked)
 {
-    HBITMAP hRestore = LoadSkinImage(Module(), 137);
+    HBITMAP hRestore = LoadSkinImage(Module(), IDB_RESTORE_BUTTON);
     ASSERT_TRUE(hRestore);
     auto dlg = OpenDialog([hRestore](CTestSkinDlg& d) {
-        COwnedBitmap close(LoadSkinImage(Module(), 132));
-        d.SetSkin(LoadSkinImage(Module(), 131), close.Get(), nullptr, nullptr, hRestore, FALSE, SKIN_BACK_STRETCHED);
+        COwnedBitmap close(LoadSkinImage(Module(), IDB_CLOSE_BUTTON));
+        d.SetSkin(LoadSkinImage(Module(), IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, hRestore, FALSE,
+                  kBackStretched);
     });
     EXPECT_EQ(dlg->m_btnMax.GetSafeHwnd(), nullptr);
     // The dialog took the strip and has no use for it.

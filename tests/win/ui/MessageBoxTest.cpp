@@ -4,7 +4,9 @@
 #include "framework/App.h"
 #include "ui/BtnEx.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +266,92 @@ TEST(SkinBox, MessageIsDrawnAsABlockCentredBelowTheCaption)
     // Two lines of measured.cy / 2 each, 3 pixels apart.
     EXPECT_LE(rcInk.bottom, 55 + measured.cy + 3);
     EXPECT_GT(rcInk.bottom, 55 + measured.cy / 2 + 3);
+}
+
+TEST(SkinBox, FocusStartsOnTheFirstButtonSoSpaceAnswersYes)
+{
+    HWND hFocus = nullptr, hFirst = nullptr;
+    int nResult = RunBox(nullptr, L"Space test", MB_YESNO, {[&](HWND hBox) {
+                             hFocus = ::GetFocus();
+                             hFirst = ::GetDlgItem(hBox, 5000);
+                             PostKey(hFocus ? hFocus : hBox, VK_SPACE);
+                         }});
+    EXPECT_EQ(hFocus, hFirst);
+    EXPECT_EQ(nResult, IDYES);
+}
+
+TEST(SkinBox, AmpersandsInTheMessageAreShownAsWritten)
+{
+    const wchar_t* text = L"R&D && Co: &&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&";
+    RECT rcBox{};
+    SIZE measured{};
+    RunBox(nullptr, text, MB_OK, {[&](HWND hBox) {
+               ::GetWindowRect(hBox, &rcBox);
+               CWindowDC dc(hBox);
+               CSelectObject sel(dc.Get(), BoxFont(hBox));
+               RECT rc{};
+               ::DrawTextW(dc.Get(), text, -1, &rc, DT_CALCRECT | DT_NOPREFIX);
+               measured = SIZE{rc.right - rc.left, rc.bottom - rc.top};
+               Click(hBox, 5000);
+           }});
+    ASSERT_GT(measured.cx, 174);
+    EXPECT_EQ(rcBox.right - rcBox.left, measured.cx + 60);
+}
+
+// The box's pixels on screen inside rc (client coordinates), read back through its DC.
+std::vector<COLORREF> ScreenPixels(HWND hWnd, const RECT& rc)
+{
+    CWindowDC dc(hWnd);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    COwnedMemoryDC mem(::CreateCompatibleDC(dc.Get()));
+    COwnedBitmap copy(::CreateCompatibleBitmap(dc.Get(), cx, cy));
+    CSelectObject sel(mem.Get(), copy.Get());
+    ::BitBlt(mem.Get(), 0, 0, cx, cy, dc.Get(), rc.left, rc.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            pixels.push_back(::GetPixel(mem.Get(), x, y));
+    return pixels;
+}
+
+TEST(SkinBox, RepaintsChangeOnlyTheirUpdateRegionAndNeverDarkenTheText)
+{
+    const COLORREF marker = RGB(255, 0, 255);
+    size_t nBand = 0, nMarkedAfterFarRepaint = 0;
+    bool bSameAfterRepaints = false, bTextSeen = false;
+    RunBox(nullptr, L"Repaint test: 测试文字\nsecond line", MB_OK, {[&](HWND hBox) {
+               RECT rcClient{};
+               ::GetClientRect(hBox, &rcClient);
+               ::UpdateWindow(hBox);
+               const RECT band{10, 50, rcClient.right - 10, 90};
+               const std::vector<COLORREF> before = ScreenPixels(hBox, band);
+               nBand = before.size();
+               bTextSeen = std::count(before.begin(), before.end(), before.front()) < static_cast<long>(nBand);
+
+               // A repaint far from the text leaves the band as it is on screen.
+               {
+                   CWindowDC dc(hBox);
+                   COwnedBrush brush(::CreateSolidBrush(marker));
+                   ::FillRect(dc.Get(), &band, brush.Get());
+               }
+               const RECT rcFar{6, rcClient.bottom - 12, 16, rcClient.bottom - 6};
+               ::InvalidateRect(hBox, &rcFar, TRUE);
+               ::UpdateWindow(hBox);
+               const std::vector<COLORREF> marked = ScreenPixels(hBox, band);
+               nMarkedAfterFarRepaint = static_cast<size_t>(std::count(marked.begin(), marked.end(), marker));
+
+               // Repaints of the band itself, without erasing, give the first picture again.
+               for (int i = 0; i < 8; ++i) {
+                   ::InvalidateRect(hBox, &band, FALSE);
+                   ::UpdateWindow(hBox);
+               }
+               bSameAfterRepaints = ScreenPixels(hBox, band) == before;
+               Click(hBox, 5000);
+           }});
+    ASSERT_GT(nBand, 0u);
+    EXPECT_TRUE(bTextSeen);
+    EXPECT_EQ(nMarkedAfterFarRepaint, nBand);
+    EXPECT_TRUE(bSameAfterRepaints);
 }
 
 TEST(SkinBox, OwnerIsDisabledWhileTheBoxIsCentredOverIt)

@@ -88,7 +88,7 @@ TEST(MakeKeyedBitmap, NoImageGivesNull)
 
 TEST(LoadSkinImage, PngResourceKeysItsCutCorners)
 {
-    COwnedBitmap back(LoadSkinImage(Module(), 131));
+    COwnedBitmap back(LoadSkinImage(Module(), IDB_DIALOG_BACK));
     ASSERT_TRUE(back);
     DIBSECTION info{};
     ASSERT_TRUE(IsDibSection(back.Get(), &info));
@@ -125,9 +125,9 @@ TEST(LoadSkinImage, StandardBitmapOfTheSameIdIsReturnedUnchanged)
 TEST(LoadSkinImage, MissingResourceOrModuleGivesNull)
 {
     EXPECT_EQ(LoadSkinImage(Module(), 4321), nullptr);
-    EXPECT_EQ(LoadSkinImage(nullptr, 131), nullptr);
+    EXPECT_EQ(LoadSkinImage(nullptr, IDB_DIALOG_BACK), nullptr);
     // A load after a failed one still works: nothing was left half started.
-    COwnedBitmap again(LoadSkinImage(Module(), 152));
+    COwnedBitmap again(LoadSkinImage(Module(), IDB_PROGRESS_TRACK));
     EXPECT_TRUE(again);
 }
 
@@ -153,7 +153,7 @@ std::wstring ResourceToFile(UINT nID, const wchar_t* name)
 TEST(LoadPictureFile, PaintsOverWhiteAndReportsTheSize)
 {
     // The progress track has fully and partly transparent edge pixels.
-    const std::wstring path = ResourceToFile(152, L"kavrin-skin-picture.png");
+    const std::wstring path = ResourceToFile(IDB_PROGRESS_TRACK, L"kavrin-skin-picture.png");
     ASSERT_FALSE(path.empty());
     int width = -1, height = -1;
     COwnedBitmap picture(LoadPictureFile(path.c_str(), &width, &height));
@@ -165,7 +165,7 @@ TEST(LoadPictureFile, PaintsOverWhiteAndReportsTheSize)
     ASSERT_TRUE(IsDibSection(picture.Get(), &info));
     EXPECT_EQ(info.dsBm.bmBitsPixel, 32);
 
-    COwnedBitmap keyed(LoadSkinImage(Module(), 152));
+    COwnedBitmap keyed(LoadSkinImage(Module(), IDB_PROGRESS_TRACK));
     ASSERT_TRUE(keyed);
     EXPECT_EQ(BitmapPixel(keyed.Get(), 0, 0), SKIN_KEY_COLOR);
     EXPECT_EQ(BitmapPixel(picture.Get(), 0, 0), Px(255, 255, 255));  // transparent shows white

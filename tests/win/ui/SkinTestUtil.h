@@ -85,7 +85,7 @@ public:
     using CDlgEx::m_rcRestore;
 
     // Main-window set-up: caption 30, border 4, no margins, all three buttons, stretched picture.
-    void UseMainWindowSkin(UINT nBack = 134)
+    void UseMainWindowSkin(UINT nBack = IDB_MAIN_BACK)
     {
         m_nCaptionHeight = 30;
         m_nBorder = 4;
@@ -93,10 +93,10 @@ public:
         m_nBtnTop = 0;
         m_nBtnGap = 0;
         HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-        COwnedBitmap close(LoadSkinImage(hInst, 132));
-        COwnedBitmap min(LoadSkinImage(hInst, 136));
-        SetSkin(LoadSkinImage(hInst, nBack), close.Get(), min.Get(), LoadSkinImage(hInst, 135),
-                LoadSkinImage(hInst, 137), FALSE, SKIN_BACK_STRETCHED);
+        COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));
+        COwnedBitmap min(LoadSkinImage(hInst, IDB_MIN_BUTTON));
+        SetSkin(LoadSkinImage(hInst, nBack), close.Get(), min.Get(), LoadSkinImage(hInst, IDB_MAX_BUTTON),
+                LoadSkinImage(hInst, IDB_RESTORE_BUTTON), FALSE, kBackStretched);
     }
 
 protected:

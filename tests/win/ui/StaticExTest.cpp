@@ -32,7 +32,7 @@ protected:
         RECT rc{};
         ::DrawTextW(screen.Get(), L"测试用汉字来获取宽度", -1, &rc, DT_CALCRECT);
         nLineHeight = rc.bottom - rc.top;
-        nAverage = (rc.right - rc.left) / 11;
+        nAverage = (rc.right - rc.left) / 10;
     }
 
     int Height()
@@ -98,6 +98,46 @@ TEST_F(StaticEx, LabelNarrowerThanOneAverageCharacterDrawsNothing)
     CCapture cap(m_label);
     EXPECT_EQ(cap.Count(kText), 0);
     EXPECT_EQ(Height(), 12);
+}
+
+TEST_F(StaticEx, AverageWidthIsTheSampleWidthOverItsTenCharacters)
+{
+    // A label one pixel narrower than a tenth of the sample: a divisor of 11 would let text in.
+    Make(200, 20, L"WWWW");
+    int nLineHeight = 0, nAverage = 0;
+    Metrics(nLineHeight, nAverage);
+    CWindowDC screen(nullptr);
+    CSelectObject sel(screen.Get(), m_label.GetTextFont());
+    RECT rcSample{};
+    ::DrawTextW(screen.Get(), L"测试用汉字来获取宽度", -1, &rcSample, DT_CALCRECT);
+    ASSERT_LT((rcSample.right - rcSample.left) / 11, nAverage - 1) << "sample too narrow to tell the divisors apart";
+    ::SetWindowPos(m_label, nullptr, 0, 0, nAverage - 1, 20, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(CCapture(m_label).Count(kText), 0);
+    ::SetWindowPos(m_label, nullptr, 0, 0, nAverage, 20, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(CCapture(m_label).Count(kText), 0);
+}
+
+TEST_F(StaticEx, AmpersandsAreShownAsWritten)
+{
+    // A notice or page text: "&" neither disappears nor underlines the next character.
+    const wchar_t* text = L"R&D &&&& A&B";
+    Make(300, 30, text);
+    CCapture cap(m_label);
+
+    COwnedBitmap canvas(MakePicture(300, 30, [](int, int) { return RGB(255, 255, 255); }));
+    COwnedMemoryDC mem(::CreateCompatibleDC(nullptr));
+    CSelectObject selCanvas(mem.Get(), canvas.Get());
+    CSelectObject selFont(mem.Get(), m_label.GetTextFont());
+    ::SetBkMode(mem.Get(), TRANSPARENT);
+    ::SetTextColor(mem.Get(), kText);
+    RECT rc{0, 0, 300, 30};
+    ::DrawTextW(mem.Get(), text, -1, &rc, DT_WORDBREAK | DT_NOPREFIX);
+    int nExpected = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 300; ++x)
+            nExpected += ::GetPixel(mem.Get(), x, y) == kText ? 1 : 0;
+    EXPECT_GT(nExpected, 50);
+    EXPECT_EQ(cap.Count(kText), nExpected);
 }
 
 TEST_F(StaticEx, PictureSitsThreePixelsInAndTheTextStartsAfterIt)
