@@ -5,6 +5,7 @@
 #include "browser/LoginBkDlg.h"
 #include "browser/MainFrame.h"
 #include "protocol/Messages.h"
+#include "cache/BrowserCache.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -96,13 +97,17 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
         return OpenSiblingSite();
     case LaunchMode::NewGameWindow:
     case LaunchMode::HallGameWindow:
+        SetCacheLimit();
         return RunGameWindow(mode);
     case LaunchMode::Shortcut:
     case LaunchMode::Installed:
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
+        SetCacheLimit();
         return FALSE;
     case LaunchMode::Update:
+        SetCacheLimit();
+        return FALSE;
     case LaunchMode::Uninstall:
         return FALSE;
     }

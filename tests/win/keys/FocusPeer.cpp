@@ -38,13 +38,13 @@ int wmain()
                 return static_cast<int>(msg.wParam);
             ::DispatchMessageW(&msg);
         }
-        if (!bReady) {
+        // Kept in front: the test's own window may still get an activation it asked for earlier.
+        if (::GetForegroundWindow() != hWnd || ::GetFocus() != hWnd) {
             ::SetForegroundWindow(hWnd);
             ::SetFocus(hWnd);
-            if (::GetFocus() == hWnd && hReady) {
-                ::SetEvent(hReady);
-                bReady = true;
-            }
+        } else if (!bReady && hReady) {
+            ::SetEvent(hReady);
+            bReady = true;
         }
         if (::GetTickCount() - start > 60000)
             return 1000;

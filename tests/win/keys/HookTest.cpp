@@ -125,7 +125,14 @@ TEST_F(KeyboardHook, ActsWhileAnotherProcessHasTheFocus)
     HANDLE waits[2] = {hReady, pi.hProcess};
     const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, 20000);
     ASSERT_EQ(waited, WAIT_OBJECT_0) << "the peer did not take the focus";
-    PumpFor(100);
+    // Until the peer's window has stayed in front for a while.
+    HWND hPeer = ::FindWindowW(L"KavrinFocusPeer", nullptr);
+    int nStable = 0;
+    for (int i = 0; i < 300 && nStable < 10; ++i) {
+        PumpFor(20);
+        nStable = hPeer && ::GetForegroundWindow() == hPeer ? nStable + 1 : 0;
+    }
+    ASSERT_EQ(nStable, 10) << "the peer's window does not stay in front";
 
     SendAndPump(Chord({}, VK_F10));
     SendAndPump(Chord({VK_CONTROL}, 'Q'));

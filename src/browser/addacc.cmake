@@ -1,0 +1,3 @@
+list(APPEND KAVRIN_WIN_SOURCES
+    src/browser/AddAccDlg.cpp
+)

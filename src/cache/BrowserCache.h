@@ -1,0 +1,19 @@
+// Clearing the browser's and Flash Player's caches of the current user, the game loader's cached
+// copies, and the browser cache's size limit. Failures are silent.
+#pragma once
+
+#include <windows.h>
+
+// Thread routine of the menu's worker: the Flash shared objects (every site's), every URL-cache
+// entry except cookies, then the Internet cache folder. The result is not used.
+DWORD WINAPI ClearBrowserCaches(LPVOID);
+// Starts it on a thread of its own and does not wait; false when the thread cannot be made.
+bool StartClearBrowserCaches();
+
+// Deletes the URL-cache entries of the game's loader (their address contains
+// "WMainLoader.swf?username=" in any case). True when the whole cache was walked.
+bool DeleteLoaderCacheEntries();
+
+// CacheLimit = 1048576 (kilobytes) under the current user's browser cache key, when that key
+// exists. True when written and the key closed.
+bool SetCacheLimit();
