@@ -162,6 +162,10 @@ BOOL CQuillonApp::OpenGameFrame()
 
 bool CQuillonApp::RunLogin()
 {
+    // Started for a main window that is already gone (or named none): nobody to log in for, and
+    // no tab to ask to close.
+    if (!::IsWindow(g_PeerWindow))
+        return false;
     CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
     if (login.DoModal() == IDCANCEL) {
         // The main window tells this close request apart from the user's by its lParam.

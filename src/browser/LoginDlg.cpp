@@ -47,6 +47,12 @@ BOOL CLoginDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_F5))
         return TRUE;
+    // The loop offers messages to parents only; the window that owns this page filters its keys
+    // too (the login background drops Enter).
+    if (CWnd* pOwner = CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER))) {
+        if (pOwner->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
     return CDHtmDlgEx::PreTranslateMessage(pMsg);
 }
 

@@ -50,7 +50,11 @@ void CQQHtml::OnNavigateComplete(const wchar_t* pszUrl, bool)
         return;
     wchar_t cookie[256] = {};
     DWORD cchCookie = 256;
-    if (!::InternetGetCookieW(pszUrl, kLoginCookie, cookie, &cchCookie) || cookie[0] == 0)
+    // A value too long for the buffer is there all the same.
+    const bool bSignedIn = ::InternetGetCookieW(pszUrl, kLoginCookie, cookie, &cchCookie)
+                               ? cookie[0] != 0
+                               : ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+    if (!bSignedIn)
         return;
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     if (m_pSignInWindow && m_pSignInWindow->GetSafeHwnd())
@@ -68,7 +72,8 @@ LRESULT CQQHtml::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     switch (uMsg) {
     case WM_SHOWWINDOW: {
         LRESULT result = CDHtmlDialog::WindowProc(uMsg, wParam, lParam);
-        Navigate(m_sSignInAddress.c_str());
+        if (!m_sSignInAddress.empty())
+            Navigate(m_sSignInAddress.c_str());
         return result;
     }
     case WM_TIMER:

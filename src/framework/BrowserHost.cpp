@@ -118,9 +118,14 @@ bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CBrowserSite* pSite
 
     m_pEventSink = new CWebBrowserEventSink();
     m_pEventSink->SetTarget(this);
+    // Advised on each document as it comes (AdvisePageEvents).
+    m_pPageSink = new CPageEventSink();
+    m_pPageSink->SetTarget(this);
     return m_browserEvents.Advise(m_browser.Get(), __uuidof(DWebBrowserEvents2), m_pEventSink);
 }
 
+// Teardown goes on whatever each step answers: a control that refuses one step still has to let
+// go of the site in the last.
 void CBrowserHost::CImpl::Destroy() noexcept
 {
     m_pageEvents.Reset();
@@ -171,11 +176,7 @@ void CBrowserHost::CImpl::AdvisePageEvents() noexcept
         return;  // already connected to this document
     m_pageEvents.Reset();
     m_pageDocument.Reset();
-    if (!m_pPageSink) {
-        m_pPageSink = new CPageEventSink();
-        m_pPageSink->SetTarget(this);
-    }
-    if (m_pageEvents.Advise(document.Get(), __uuidof(HTMLDocumentEvents2), m_pPageSink))
+    if (m_pPageSink && m_pageEvents.Advise(document.Get(), __uuidof(HTMLDocumentEvents2), m_pPageSink))
         m_pageDocument = std::move(identity);
 }
 
@@ -381,6 +382,14 @@ IUnknown* CBrowserHost::AddRefEventSink() const noexcept
         return nullptr;
     m_pImpl->m_pEventSink->AddRef();
     return m_pImpl->m_pEventSink;
+}
+
+IUnknown* CBrowserHost::AddRefPageSink() const noexcept
+{
+    if (!m_pImpl || !m_pImpl->m_pPageSink)
+        return nullptr;
+    m_pImpl->m_pPageSink->AddRef();
+    return m_pImpl->m_pPageSink;
 }
 
 IUnknown* CBrowserHost::AddRefBrowser() const noexcept

@@ -49,6 +49,9 @@ public:
     // control let go of them.
     IUnknown* AddRefSite() const noexcept;
     IUnknown* AddRefEventSink() const noexcept;
+    // The sink of the page's events (as IDispatch, a reference added), which tests can call as
+    // the document would: this machine makes no documents.
+    IUnknown* AddRefPageSink() const noexcept;
     // The control itself (IWebBrowser2 as IUnknown, a reference added), or null.
     IUnknown* AddRefBrowser() const noexcept;
 

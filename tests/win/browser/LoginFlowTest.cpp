@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -231,6 +232,37 @@ TEST(LoginFlow, MinimizeInTheFirstLoginWithoutUacMinimisesTheMainWindow)
     EXPECT_EQ(peer.m_closeRequests.size(), 1u);
 }
 
+// UAC on: the machine's policy value, set for this case only.
+class CUacPolicy {
+public:
+    explicit CUacPolicy(DWORD dwValue)
+    {
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, m_key.Put(), nullptr);
+        ::RegSetValueExW(m_key.Get(), L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                         sizeof(dwValue));
+    }
+    ~CUacPolicy() { ::RegDeleteValueW(m_key.Get(), L"EnableLUA"); }
+
+private:
+    static constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+    COwnedRegKey m_key;
+};
+
+TEST(LoginFlow, MinimizeInTheFirstLoginWithUacMinimisesTheLoginWindow)
+{
+    CUacPolicy uac(1);
+    CScriptedPeer peer;
+    CChildRun run = RunLogin(peer, 0,
+                             {L"report-login", L"nav app://minimize", L"wait 300", L"report-login", L"nav app://exitgame"});
+    ASSERT_EQ(run.dwExitCode, 0u);
+    auto reports = run.Starting(L"login ");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], L"login normal");
+    EXPECT_EQ(reports[1], L"login minimised");
+    EXPECT_FALSE(::IsIconic(peer));
+    EXPECT_EQ(peer.m_closeRequests.size(), 1u);
+}
+
 TEST(LoginFlow, QQSignInOpensItsWindowAndASecondOneReplacesIt)
 {
     CScriptedPeer peer;
@@ -245,6 +277,75 @@ TEST(LoginFlow, QQSignInOpensItsWindowAndASecondOneReplacesIt)
     }
     // Another window each time: the first is gone when the second is reported alone.
     EXPECT_NE(reports[0].substr(0, reports[0].find(L' ', 3)), reports[1].substr(0, reports[1].find(L' ', 3)));
+    EXPECT_TRUE(peer.m_titles.empty());
+}
+
+struct CFindWindow {
+    DWORD dwPid;
+    HWND hFound;
+};
+
+HWND VisibleWindowOf(DWORD dwPid)
+{
+    CFindWindow find{dwPid, nullptr};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* f = reinterpret_cast<CFindWindow*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hWnd, &pid);
+            if (pid == f->dwPid && ::IsWindowVisible(hWnd)) {
+                f->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.hFound;
+}
+
+void PumpUntil(DWORD dwMs, const std::function<bool()>& done)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < dwMs && !done()) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        ::Sleep(10);
+    }
+}
+
+// The shipped launcher itself: its child shows the login window, disables its main window while
+// it runs, and a login closed by the player asks the main window to close the tab.
+TEST(LoginFlow, ShippedLauncherShowsTheLoginAndReportsItsClosing)
+{
+    CScriptedPeer peer;
+    std::wstring cmd = L"\"" + ExeFolder() + L"\\..\\..\\..\\Kavrin.exe\" /newgm /" +
+                       std::to_wstring(reinterpret_cast<std::intptr_t>(peer.GetSafeHwnd())) + L" /0";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    COwnedProcessInfo process(pi);
+    HWND hLogin = nullptr;
+    PumpUntil(20000, [&] { return (hLogin = VisibleWindowOf(pi.dwProcessId)) != nullptr; });
+    ASSERT_NE(hLogin, nullptr);
+    wchar_t title[64] = {};
+    ::GetWindowTextW(hLogin, title, 64);
+    EXPECT_STREQ(title, L"Morvane - Tessaly");
+    RECT rc{};
+    ::GetWindowRect(hLogin, &rc);
+    EXPECT_EQ(rc.right - rc.left, 818);
+    EXPECT_EQ(rc.bottom - rc.top, 600);
+    EXPECT_EQ(::GetWindow(hLogin, GW_OWNER), peer.GetSafeHwnd());
+    EXPECT_FALSE(::IsWindowEnabled(peer));
+
+    ::PostMessageW(hLogin, WM_CLOSE, 0, 0);
+    PumpUntil(20000, [&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 0), WAIT_OBJECT_0);
+    PumpUntil(1000, [&] { return !peer.m_closeRequests.empty(); });
+    ASSERT_EQ(peer.m_closeRequests.size(), 1u);
+    EXPECT_EQ(peer.m_closeRequests[0], kMarker);
+    EXPECT_TRUE(::IsWindowEnabled(peer));
     EXPECT_TRUE(peer.m_titles.empty());
 }
 

@@ -10,11 +10,14 @@
 #include "browser/LoginBkDlg.h"
 #include "browser/LoginRules.h"
 #include "browser/LoginText.h"
+#include "browser/QQHtml.h"
 #include "browser/QQLogin.h"
 #include "framework/ComOwners.h"
+#include "framework/Handles.h"
 
 #include <mshtmhst.h>
 #include <shlobj.h>
+#include <wininet.h>
 
 #include <gtest/gtest.h>
 
@@ -217,9 +220,19 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
     EXPECT_EQ(rcLogin.right - rcLogin.left, 609);
     EXPECT_EQ(rcLogin.bottom - rcLogin.top, 301);
 
+    // On screen: the picture's opaque pixels as they are, its transparent ones show what lies below.
+    CWindowDC screen(nullptr);
+    const COLORREF below = ::GetPixel(screen.Get(), 50 + 5, 40 + 5);
+    ::ShowWindow(bk, SW_SHOWNOACTIVATE);
+    PumpFor(300);
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 400, 40 + 100), RGB(123, 26, 32));
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 100, 40 + 500), RGB(209, 157, 58));
+    EXPECT_EQ(::GetPixel(screen.Get(), 50 + 5, 40 + 5), below);
+
     // Enter is dropped for the background and every window it owns; Esc and F5 on the page.
     MSG enter{hLogin, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     EXPECT_TRUE(bk.PreTranslateMessage(&enter));
+    EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&enter));
     for (WPARAM key2 : {WPARAM(VK_ESCAPE), WPARAM(VK_F5)}) {
         MSG msg{hLogin, WM_KEYDOWN, key2, 0, 0, {}};
         EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&msg));
@@ -338,6 +351,75 @@ TEST(Favorites, DialogProposesTheTitleAndWritesUnderTheNameTyped)
     EXPECT_NE(bytes.find("\r\nURL=http://s3.tessaly.example.com/x\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("BASEURL=http://s3.tessaly.example.com/x\r\n"), std::string::npos);
     ::DeleteFileW(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+class CTestQQHtml : public CQQHtml {
+public:
+    using CQQHtml::CQQHtml;
+    using CQQHtml::OnBeforeNavigate2;
+    using CQQHtml::OnNavigateComplete;
+};
+
+const wchar_t kCallback[] = L"http://room.tessaly.example.com/isLogin/tq/inpage/qqback.aspx";
+const wchar_t kAuthorize[] = L"https://graph.qq.example.com/oauth2.0/authorize?client_id=1";
+
+TEST_F(PageDialogs, QQPageStopsAtTheAuthorisationPageOnlyWhileHidden)
+{
+    CDialog signIn(IDD_HTML_PAGE);
+    ASSERT_TRUE(signIn.Create(nullptr));
+    CTestQQHtml page(&signIn);
+    ASSERT_TRUE(page.Create(signIn));
+    bool bCancel = false;
+    page.OnBeforeNavigate2(kAuthorize, bCancel);
+    EXPECT_TRUE(bCancel);  // hidden
+    ::ShowWindow(page, SW_SHOWNOACTIVATE);
+    bCancel = false;
+    page.OnBeforeNavigate2(kAuthorize, bCancel);
+    EXPECT_FALSE(bCancel);
+    page.OnBeforeNavigate2(L"http://room.tessaly.example.com/qq.aspx?x", bCancel);
+    EXPECT_FALSE(bCancel);
+    ::ShowWindow(page, SW_HIDE);
+    // Only at the start of the address.
+    page.OnBeforeNavigate2(L"http://x.example.com/?next=https://graph.qq.example.com/oauth2.0/authorize", bCancel);
+    EXPECT_FALSE(bCancel);
+}
+
+TEST_F(PageDialogs, CallbackPageWithTheLoginCookieHidesTheSignInAndSweepsItsBox)
+{
+    CDialog signIn(IDD_HTML_PAGE);
+    ASSERT_TRUE(signIn.Create(nullptr));
+    ::ShowWindow(signIn, SW_SHOWNOACTIVATE);
+    CTestQQHtml page(&signIn);
+    ASSERT_TRUE(page.Create(signIn));
+    ::ShowWindow(page, SW_SHOWNOACTIVATE);
+
+    // Without the cookie the window stays.
+    const std::wstring callback = std::wstring(kCallback) + L"?code=1";
+    page.OnNavigateComplete(callback.c_str(), true);
+    PumpFor(100);
+    EXPECT_TRUE(::IsWindowVisible(page));
+    EXPECT_TRUE(::IsWindowVisible(signIn));
+
+    ASSERT_TRUE(::InternetSetCookieW(kCallback, L"tq_login_key", L"k123"));
+    // Another page with the cookie set changes nothing either.
+    page.OnNavigateComplete(L"http://room.tessaly.example.com/other.aspx", true);
+    PumpFor(100);
+    EXPECT_TRUE(::IsWindowVisible(page));
+
+    page.OnNavigateComplete(callback.c_str(), true);
+    // A box the page raises after the sign-in goes with the sweep.
+    HWND hBox = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_HTML_PAGE), page, nullptr, 0);
+    ASSERT_NE(hBox, nullptr);
+    PumpFor(500, [&] { return !::IsWindow(hBox); });
+    EXPECT_FALSE(::IsWindow(hBox));
+    EXPECT_FALSE(::IsWindowVisible(page));
+    EXPECT_FALSE(::IsWindowVisible(signIn));
+    EXPECT_TRUE(::IsWindow(page));  // hidden, not gone
+    ::InternetSetCookieW(kCallback, L"tq_login_key", L"k123; expires=Sat, 01-Jan-2000 00:00:00 GMT");
 }
 
 }  // namespace

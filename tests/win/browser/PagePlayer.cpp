@@ -8,6 +8,7 @@
 //   wait <ms>       pause
 //   close-box       wait for the skinned message box, report its caption, close it
 //   report-qq       report every QQ sign-in window: "qq <handle> <title> visible|hidden"
+//   report-login    report the login window: "login minimised|normal"
 #include "browser/GameAddress.h"
 #include "browser/LoginBkDlg.h"
 #include "browser/LoginDlg.h"
@@ -168,6 +169,12 @@ private:
                 Report(L"qq " + std::to_wstring(reinterpret_cast<std::intptr_t>(h)) + L" " + WindowText(h) +
                        (::IsWindowVisible(h) ? L" visible" : L" hidden"));
             }
+            return;
+        }
+        if (step == L"report-login") {
+            m_steps.pop_front();
+            for (CLoginBkDlg* p : WindowsOf<CLoginBkDlg>())
+                Report(std::wstring(L"login ") + (::IsIconic(*p) ? L"minimised" : L"normal"));
             return;
         }
         if (step.rfind(L"nav ", 0) == 0) {

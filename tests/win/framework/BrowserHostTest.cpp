@@ -135,6 +135,15 @@ TEST_F(BrowserHostTest, ControlIsCreatedInPlaceInItsHostWindow)
 
     // Without a document there is no body to change.
     EXPECT_FALSE(browser.SetBodyScroll(L"auto"));
+
+    // Only keyboard messages of the control's own windows go to its in-place object.
+    MSG outside{host, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_FALSE(browser.TranslateAccelerator(&outside));
+    MSG notKey{hControl, WM_MOUSEMOVE, 0, 0, 0, {}};
+    EXPECT_FALSE(browser.TranslateAccelerator(&notKey));
+    MSG key{hControl, WM_KEYDOWN, 'A', 0, 0, {}};
+    browser.TranslateAccelerator(&key);  // the control's answer; it must not fail the host
+    EXPECT_FALSE(browser.TranslateAccelerator(nullptr));
 }
 
 TEST_F(BrowserHostTest, SiteIsOneObjectAnsweringTheHostInterfaces)
