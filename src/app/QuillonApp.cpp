@@ -6,6 +6,7 @@
 #include "browser/MainFrame.h"
 #include "protocol/Messages.h"
 #include "cache/BrowserCache.h"
+#include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
@@ -104,7 +105,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
         SetCacheLimit();
-        return FALSE;
+        return RunMainWindow();
     case LaunchMode::Update:
         SetCacheLimit();
         return FALSE;
@@ -120,6 +121,15 @@ BOOL CQuillonApp::OpenSiblingSite()
     ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
                     SW_SHOWMAXIMIZED);
     ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
+    return FALSE;
+}
+
+BOOL CQuillonApp::RunMainWindow()
+{
+    CQuillonDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

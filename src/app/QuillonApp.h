@@ -41,6 +41,8 @@ private:
     bool RunBeforeGdiplus(LaunchMode mode);
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
+    // The main window, modal until the launcher exits.
+    BOOL RunMainWindow();
     BOOL RunGameWindow(LaunchMode mode);
     // The login window of a new tab's child; false when it was abandoned or refused.
     bool RunLogin();

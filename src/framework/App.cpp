@@ -54,14 +54,18 @@ int CWinApp::Run()
 
 bool CWinApp::PreTranslateThroughAncestors(MSG& msg)
 {
-    // Ancestors only within this process: a game window parented into another process's window
-    // stops at its own top.
-    for (HWND hWnd = msg.hwnd; hWnd; hWnd = ::GetAncestor(hWnd, GA_PARENT)) {
-        if (hWnd == ::GetDesktopWindow())
-            break;
+    // Parents first, then from a top-level window on to its owner: a message box or login window
+    // owned by the main window passes its keys to it too. Only windows of this process answer: a
+    // game window parented into another process's window stops at its own top. The bound keeps a
+    // broken chain from looping.
+    HWND hDesktop = ::GetDesktopWindow();
+    HWND hWnd = msg.hwnd;
+    for (int nDepth = 0; hWnd && hWnd != hDesktop && nDepth < 64; ++nDepth) {
         CWnd* pWnd = CWnd::FromHandle(hWnd);
         if (pWnd && pWnd->PreTranslateMessage(&msg))
             return true;
+        HWND hParent = ::GetAncestor(hWnd, GA_PARENT);
+        hWnd = hParent && hParent != hDesktop ? hParent : ::GetWindow(hWnd, GW_OWNER);
     }
     return false;
 }

@@ -25,7 +25,8 @@ public:
     // The loop until WM_QUIT; returns its exit code.
     int Run();
 
-    // One message through pre-translation (target window, then its ancestors), the dialog manager
+    // One message through pre-translation (target window, its ancestors, then the owners of the
+    // top-level window), the dialog manager
     // of the target's dialog, then dispatch. Shared by Run() and every modal loop.
     static void ProcessMessage(MSG& msg);
     static bool PreTranslateThroughAncestors(MSG& msg);

@@ -29,7 +29,8 @@ public:
 
     bool DestroyWindow() noexcept;
 
-    // Offered every message of the loop before dispatch (target window first, then its ancestors).
+    // Offered every message of the loop before dispatch (target window first, then its ancestors and
+    // the owners of the top-level one).
     // True consumes the message.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 

@@ -178,3 +178,24 @@ TEST(PreTranslate, ApplicationLoopRunsOnlyWhenInitInstanceSaysSo)
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
 }
+
+// A window's keys reach the owner of its top-level window too (the main window sees what reaches a
+// message box it owns), after the window's own parents.
+TEST(PreTranslate, OwnedPopupPassesOnToItsOwner)
+{
+    CRecordingWnd owner{L"owner"};
+    CRecordingWnd popup{L"popup"};
+    CRecordingWnd inner{L"inner"};
+    CWnd::RegisterClass(L"KavrinTestPre", 0, nullptr, nullptr, nullptr);
+    RECT rc{0, 0, 100, 100};
+    ASSERT_TRUE(owner.CreateEx(0, L"KavrinTestPre", L"owner", WS_OVERLAPPEDWINDOW, rc, nullptr, nullptr));
+    ASSERT_TRUE(popup.CreateEx(0, L"KavrinTestPre", L"popup", WS_POPUP, rc, owner, nullptr));
+    ASSERT_TRUE(inner.CreateEx(0, L"KavrinTestPre", L"", WS_CHILD, rc, popup, nullptr));
+    g_events.clear();
+    ::PostMessageW(inner, WM_KEYDOWN, 'A', 1);
+    Pump();
+    const std::vector<std::wstring> expected = {L"inner:pre:256", L"popup:pre:256", L"owner:pre:256",
+                                                L"inner:dispatch:256"};
+    ASSERT_GE(g_events.size(), expected.size());
+    EXPECT_EQ(std::vector<std::wstring>(g_events.begin(), g_events.begin() + 4), expected);
+}

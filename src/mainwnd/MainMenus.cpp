@@ -1,0 +1,42 @@
+#include "mainwnd/MainMenus.h"
+
+#include "base/FixedText.h"
+#include "framework/Handles.h"
+#include "protocol/CommandLines.h"
+#include "protocol/GameProcess.h"
+#include "store/StorePaths.h"
+
+namespace {
+
+std::wstring WideOf(const std::u16string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+int TrackMainMenu(MainMenuKind kind, const std::wstring& bossKeyText, HWND hOwner, POINT pt, UINT flags)
+{
+    COwnedMenu menu(::CreatePopupMenu());
+    if (!menu)
+        return 0;
+    const std::u16string bossKey(bossKeyText.begin(), bossKeyText.end());
+    for (const MainMenuItem& item : BuildMainMenu(kind, bossKey)) {
+        if (item.bSeparator)
+            ::AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+        else
+            ::AppendMenuW(menu.Get(), MF_STRING, static_cast<UINT_PTR>(static_cast<UINT>(item.nId)),
+                          WideOf(item.text).c_str());
+    }
+    const BOOL chosen = ::TrackPopupMenu(menu.Get(), TPM_RETURNCMD | flags, pt.x, pt.y, 0, hOwner, nullptr);
+    return static_cast<int>(chosen);
+}
+
+bool SpawnUpdateProcess()
+{
+    PathText exePath;
+    if (!ModulePath(exePath))
+        return false;
+    auto commandLine = BuildUpdateCommandLine(TextOf(exePath, kPathChars));
+    return commandLine && CreateLauncherProcess(std::move(*commandLine));
+}

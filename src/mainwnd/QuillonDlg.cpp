@@ -1,0 +1,594 @@
+// The main window's life: set-up, the messages of the process protocol, timers, size, and exit.
+#include "mainwnd/QuillonDlg.h"
+
+#include "base/AppConstants.h"
+#include "framework/App.h"
+#include "mainwnd/CloseRequestRules.h"
+#include "mainwnd/MainKeyRules.h"
+#include "mainwnd/MainMenus.h"
+#include "mainwnd/MainWndIds.h"
+#include "mainwnd/TrayIcon.h"
+#include "protocol/CopyData.h"
+#include "protocol/GameProcess.h"
+#include "protocol/Messages.h"
+#include "protocol/StartProgram.h"
+#include "ui/ChildBackground.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinMessageBox.h"
+
+#include <commctrl.h>
+
+CQuillonDlg* g_pMainDlg = nullptr;
+
+namespace {
+
+constexpr UINT_PTR kMuteTimer = 3;
+constexpr UINT kMuteTimerMs = 400;
+constexpr UINT_PTR kNoticeTimer = 4;
+// Long enough for the first login to be on screen before the notice comes.
+constexpr UINT kNoticeTimerMs = 5000;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+HBITMAP LoadImage(UINT nId)
+{
+    return LoadSkinImage(::GetModuleHandleW(nullptr), nId);
+}
+
+CTabList::ProcessId ProcessOfWindow(HWND hWnd)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    return pid;
+}
+
+bool IsProcessAlive(CTabList::ProcessId pid)
+{
+    COwnedHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    return process && ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+std::u16string U16(const std::wstring& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+CQuillonDlg::CQuillonDlg() noexcept : CDlgEx(IDD_MAINWND, nullptr)
+{
+    m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
+    g_pMainDlg = this;
+}
+
+CQuillonDlg::~CQuillonDlg()
+{
+    if (g_pMainDlg == this)
+        g_pMainDlg = nullptr;
+    m_wndTip.Reset();
+    DestroyWindow();
+}
+
+HWND CQuillonDlg::TabWindow(int i) const
+{
+    return i >= 0 && i < TabCount() ? reinterpret_cast<HWND>(m_tabs.At(static_cast<size_t>(i)).window) : nullptr;
+}
+
+std::wstring CQuillonDlg::TabTitle(int i) const
+{
+    if (i < 0 || i >= TabCount())
+        return {};
+    const std::u16string& title = m_tabs.At(static_cast<size_t>(i)).title;
+    return std::wstring(title.begin(), title.end());
+}
+
+BOOL CQuillonDlg::OnInitDialog()
+{
+    CDlgEx::OnInitDialog();
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    InstallKeyboardHook();
+    m_osvi.dwOSVersionInfoSize = sizeof(m_osvi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&m_osvi);
+#pragma GCC diagnostic pop
+    SetUpSkinAndControls();
+    SpawnGameProcess();
+    LoadHotkeys();
+    // Before 6.0 the login page is also kept inside this window, 1 x 1 at the origin; the login
+    // page belongs to the browser part and is created here once that part exists.
+    ::SetTimer(m_hWnd, kNoticeTimer, kNoticeTimerMs, nullptr);
+    return TRUE;
+}
+
+void CQuillonDlg::SetUpSkinAndControls()
+{
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    SetTitle(AppCaption);
+    m_nCaptionHeight = 30;
+    m_nBorder = 4;
+    m_nBtnRight = 0;
+    m_nBtnTop = 0;
+    m_nBtnGap = 0;
+    HBITMAP hClose = LoadImage(IDB_MAIN_CLOSE);
+    HBITMAP hMin = LoadImage(IDB_MAIN_MIN);
+    SetSkin(LoadImage(IDB_MAIN_BACK), hClose, hMin, LoadImage(IDB_MAIN_MAX), LoadImage(IDB_MAIN_RESTORE), FALSE,
+            SKIN_BACK_STRETCHED);
+    // The close and minimise strips are copied into their buttons.
+    if (hClose)
+        ::DeleteObject(hClose);
+    if (hMin)
+        ::DeleteObject(hMin);
+    m_bResizable = TRUE;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER);
+
+    m_bmpHide.Reset(LoadImage(IDB_MAIN_HIDE));
+    m_bmpSystem.Reset(LoadImage(IDB_MAIN_SYSTEM));
+    m_bmpSoundOn.Reset(LoadImage(IDB_MAIN_SOUNDON));
+    m_bmpMuted.Reset(LoadImage(IDB_MAIN_MUTED));
+    m_bmpAddAcc.Reset(LoadImage(IDB_MAIN_ADDACC));
+    if (BindControl(IDC_MAIN_HIDE, m_btnHide))
+        m_btnHide.SetImage(m_bmpHide.Get(), TRUE);
+    if (BindControl(IDC_MAIN_SOUND, m_btnSound))
+        m_btnSound.SetImage(m_bmpSoundOn.Get(), TRUE);
+    if (BindControl(IDC_MAIN_SYSTEM, m_btnSystem)) {
+        m_btnSystem.SetImage(m_bmpSystem.Get(), TRUE);
+        m_btnSystem.m_clrText = kWhite;
+    }
+    if (BindControl(IDC_MAIN_ADDACC, m_lnkAddAcc)) {
+        m_lnkAddAcc.m_clrText = kWhite;
+        m_lnkAddAcc.m_clrHover = kWhite;
+        m_lnkAddAcc.m_bLink = TRUE;
+        m_lnkAddAcc.m_bUnderline = TRUE;
+        ::SetWindowLongPtrW(m_lnkAddAcc, GWL_STYLE, ::GetWindowLongPtrW(m_lnkAddAcc, GWL_STYLE) | SS_NOTIFY);
+        m_lnkAddAcc.SetIcon(m_bmpAddAcc.Get());
+    }
+    COwnedBitmap tabBack(LoadImage(IDB_MAIN_TAB));
+    COwnedBitmap tabClose(LoadImage(IDB_MAIN_TABCLOSE));
+    m_ilTabBack = MakeKeyedImageList(tabBack.Get(), 3, 1);
+    m_ilTabClose = MakeKeyedImageList(tabClose.Get(), 3, 1);
+    CreateTabTooltip();
+    RECT rc{};
+    ::GetClientRect(m_hWnd, &rc);
+    PlaceControls(rc.right);
+}
+
+void CQuillonDlg::PlaceControls(int cx)
+{
+    struct Place {
+        CWnd& wnd;
+        int x, y, w, h;
+    };
+    const Place places[] = {
+        {m_btnHide, cx - 114, 0, 27, 27},
+        {m_btnSound, cx - 141, 0, 27, 27},
+        {m_btnSystem, cx - 185, 0, 44, 28},
+        {m_lnkAddAcc, cx - 285, 7, 92, 16},
+    };
+    for (const Place& p : places) {
+        if (!p.wnd.GetSafeHwnd())
+            continue;
+        ::MoveWindow(p.wnd, p.x, p.y, p.w, p.h, TRUE);
+        ::InvalidateRect(p.wnd, nullptr, TRUE);
+    }
+    // The buttons keep their place on screen for their own hover tests.
+    for (CBtnEx* pButton : {&m_btnHide, &m_btnSound, &m_btnSystem})
+        if (pButton->GetSafeHwnd())
+            ::GetWindowRect(*pButton, &pButton->m_rcWnd);
+}
+
+void CQuillonDlg::CreateTabTooltip()
+{
+    m_wndTip.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr));
+    if (!m_wndTip)
+        return;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = m_hWnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    ti.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(m_wndTip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    ::SendMessageW(m_wndTip.Get(), TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(500, 0));
+    ::SendMessageW(m_wndTip.Get(), TTM_ACTIVATE, FALSE, 0);
+}
+
+// Hotkey seams: the keyboard part installs its hook here, loads the three keys, tests the
+// window-switch key and names the boss key for the menus. Until it exists no key acts.
+void CQuillonDlg::InstallKeyboardHook() {}
+void CQuillonDlg::RemoveKeyboardHook() {}
+void CQuillonDlg::LoadHotkeys() {}
+bool CQuillonDlg::IsSwitchKey(const MSG&) const
+{
+    return false;
+}
+std::wstring CQuillonDlg::BossKeyText() const
+{
+    // The stored boss key's text comes with the keyboard part; until then the key it defaults to.
+    return L"F10";
+}
+
+// Seam: the add-account chooser (its own part) is created and placed under the link here.
+void CQuillonDlg::OnAddAccountLink() {}
+
+bool CQuillonDlg::SpawnGameProcess()
+{
+    return ::SpawnGameProcess(m_hWnd, TabCount(), m_hPendingChild);
+}
+
+bool CQuillonDlg::AcceptTabTitle(const std::wstring& title)
+{
+    // The login that asks is the child started last: while it runs this window is disabled.
+    const CTabList::ProcessId from = m_hPendingChild ? ::GetProcessId(m_hPendingChild.Get()) : 0;
+    return m_tabs.AcceptTitle(U16(title), from, IsProcessAlive);
+}
+
+void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
+{
+    const CTabList::ProcessId from = ProcessOfWindow(hWnd);
+    const auto window = reinterpret_cast<CTabList::Window>(hWnd);
+    // Only windows of other processes: a game window is never one of ours.
+    if (!::IsWindow(hWnd) || from == ::GetCurrentProcessId() || hWnd == m_hSidePage || m_tabs.HasWindow(window))
+        return;
+    if (!m_bGrown) {
+        // Once: a side page that came first must not make the first tab toggle the size back.
+        m_bGrown = true;
+        OnMaxButton();
+        m_bTrayIcon = AddTrayIcon(m_hWnd, m_hIcon) || m_bTrayIcon;
+        ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
+    }
+    if (bSidePage) {
+        m_tabs.AttachWindow(window, from, true);
+        m_hSidePage = hWnd;
+        return;
+    }
+    ShowTab(nullptr);
+    HideSidePage();
+    m_tabs.AttachWindow(window, from, false);
+    m_nCurTab = TabCount() - 1;
+    m_hPendingChild.Reset();
+    InvalidateTabRect(TabStripRectOf(TabCount(), false));
+}
+
+void CQuillonDlg::ToggleHideRestore()
+{
+    if (::IsWindowVisible(m_hWnd)) {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+        // The add-account chooser, the notice pop-up and an open settings dialog are hidden or
+        // cancelled here by their own parts.
+        return;
+    }
+    ::ShowWindow(m_hWnd, SW_RESTORE);
+    BringToFront();
+}
+
+void CQuillonDlg::BringToFront()
+{
+    const DWORD self = ::GetCurrentThreadId();
+    const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+    const bool bAttached = foreground && foreground != self && ::AttachThreadInput(self, foreground, TRUE);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetForegroundWindow(m_hWnd);
+    if (bAttached)
+        ::AttachThreadInput(self, foreground, FALSE);
+}
+
+void CQuillonDlg::OnOK()
+{
+    // Enter on the window itself would otherwise end it with its games still attached.
+}
+
+void CQuillonDlg::OnCancel()
+{
+    if (SkinMessageBox(nullptr, L"窗口即将关闭，确定要退出游戏？", AppCaption, MB_YESNO) == IDYES)
+        ExitLauncher();
+}
+
+void CQuillonDlg::ExitLauncher()
+{
+    if (m_hPendingChild)
+        ::TerminateProcess(m_hPendingChild.Get(), 0);
+    m_hPendingChild.Reset();
+    RemoveKeyboardHook();
+    for (const CTabList::Tab& tab : m_tabs.Tabs()) {
+        HWND hTab = reinterpret_cast<HWND>(tab.window);
+        ::SetParent(hTab, nullptr);
+        ::ShowWindow(hTab, SW_HIDE);
+        ::PostMessageW(hTab, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    while (m_tabs.RemoveTab(0)) {
+    }
+    if (m_bTrayIcon) {
+        RemoveTrayIcon(m_hWnd, m_hIcon);
+        m_bTrayIcon = false;
+    }
+    // The side page's own watchdog ends it once this window is gone.
+    ::PostQuitMessage(0);
+}
+
+BOOL CQuillonDlg::PreTranslateMessage(MSG* pMsg)
+{
+    const MSG& msg = *pMsg;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.lParam != MARKER_LPARAM &&
+        IsSwitchKey(msg)) {
+        NextTab();
+        return TRUE;
+    }
+    const KeyMessage key{msg.message, msg.wParam, static_cast<std::int64_t>(msg.lParam)};
+    if (IsSwallowedKey(key))
+        return TRUE;
+    // Close and restore requests count only when made of this window: a message box it owns has
+    // its own close button.
+    if (msg.hwnd == m_hWnd && msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE &&
+        OnCloseRequest(msg))
+        return TRUE;
+    if (IsForwardedKey(key) && HasTabs()) {
+        ForwardToGame(msg);
+        return TRUE;
+    }
+    if (msg.hwnd == m_hWnd && msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_RESTORE && !HasTabs())
+        ::ShowWindow(m_hWnd, SW_RESTORE);
+    if (m_wndTip)
+        ::SendMessageW(m_wndTip.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg));
+    return CDlgEx::PreTranslateMessage(pMsg);
+}
+
+bool CQuillonDlg::OnCloseRequest(const MSG& msg)
+{
+    switch (DecideCloseRequest(static_cast<long>(msg.lParam), TabCount(), static_cast<bool>(m_hPendingChild))) {
+    case CloseRequest::ExitLauncher:
+        ExitLauncher();
+        return true;
+    case CloseRequest::DropPendingChild:
+        m_hPendingChild.Reset();
+        return true;
+    case CloseRequest::TerminatePendingAndExit:
+        // ExitLauncher ends the child still starting before anything else.
+        ExitLauncher();
+        return true;
+    case CloseRequest::NotConsumed:
+        break;
+    }
+    return false;
+}
+
+void CQuillonDlg::ForwardToGame(const MSG& msg)
+{
+    HWND hCurrent = TabWindow(m_nCurTab);
+    HWND hTarget = nullptr;
+    if (hCurrent && ::IsWindowVisible(hCurrent))
+        hTarget = hCurrent;
+    else if (IsSidePageVisible())
+        hTarget = m_hSidePage;
+    if (hTarget)
+        ::PostMessageW(hTarget, msg.message, msg.wParam, msg.lParam);
+}
+
+void CQuillonDlg::OnNewGame(WPARAM wParam)
+{
+    switch (DecideNewGame(wParam, TabCount())) {
+    case NewGameRequest::SpawnTab:
+        SpawnGameProcess();
+        break;
+    case NewGameRequest::RefuseTabLimit:
+        SkinMessageBox(nullptr, L"当前窗体只支持3个游戏页", AppCaption, MB_OK);
+        break;
+    case NewGameRequest::NewMainWindow:
+        StartProgram();
+        break;
+    case NewGameRequest::Ignore:
+        break;
+    }
+}
+
+void CQuillonDlg::OnHotkeysChanged()
+{
+    LoadHotkeys();
+    for (const CTabList::Tab& tab : m_tabs.Tabs())
+        ::PostMessageW(reinterpret_cast<HWND>(tab.window), UM_RELOADHOTKEYS, 0, 0);
+    if (m_hSidePage)
+        ::PostMessageW(m_hSidePage, UM_RELOADHOTKEYS, 0, 0);
+}
+
+void CQuillonDlg::OnTrayNotify(LPARAM lParam)
+{
+    if (lParam == WM_LBUTTONUP)
+        ToggleHideRestore();
+    else if (lParam == WM_RBUTTONUP)
+        ::PostMessageW(m_hWnd, UM_TRAYMENU, 0, 0);
+}
+
+void CQuillonDlg::ShowSystemMenu()
+{
+    RECT rc{};
+    ::GetWindowRect(m_btnSystem, &rc);
+    RunMenuCommand(TrackMainMenu(MainMenuKind::System, BossKeyText(), m_hWnd, {rc.left, rc.bottom + 2}, 0));
+}
+
+void CQuillonDlg::ShowTrayMenu()
+{
+    ::SetForegroundWindow(m_hWnd);
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    CWinApp* pApp = CWinApp::Instance();
+    HWND hOwner = pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->GetSafeHwnd() : m_hWnd;
+    RunMenuCommand(TrackMainMenu(MainMenuKind::Tray, BossKeyText(), hOwner, pt, TPM_BOTTOMALIGN | TPM_RIGHTALIGN));
+}
+
+void CQuillonDlg::RunMenuCommand(int nId)
+{
+    switch (nId) {
+    case kCmdRefresh:
+        ::PostMessageW(m_hWnd, WM_KEYDOWN, VK_F5, MARKER_LPARAM);
+        break;
+    case kCmdHideRestore:
+        ToggleHideRestore();
+        break;
+    case kCmdExit:
+        ExitLauncher();
+        break;
+    // Seams: cache clearing and the settings dialog (the keyboard part's), and the update check
+    // (the update part's, which then calls SpawnUpdateProcess and ExitLauncher).
+    case kCmdClearCache:
+    case kCmdUpdate:
+    case kCmdSettings:
+    default:
+        break;
+    }
+}
+
+LRESULT CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nId = LOWORD(wParam);
+    const UINT nCode = HIWORD(wParam);
+    if (!lParam)
+        return CDlgEx::WindowProc(WM_COMMAND, wParam, lParam);
+    if (nCode == BN_CLICKED && nId == IDC_MAIN_HIDE) {
+        ToggleHideRestore();
+        return 0;
+    }
+    if (nCode == BN_CLICKED && nId == IDC_MAIN_SOUND) {
+        ToggleMute();
+        return 0;
+    }
+    if (nCode == BN_CLICKED && nId == IDC_MAIN_SYSTEM) {
+        ShowSystemMenu();
+        return 0;
+    }
+    if (nCode == STN_CLICKED && nId == IDC_MAIN_ADDACC) {
+        OnAddAccountLink();
+        return 0;
+    }
+    return CDlgEx::WindowProc(WM_COMMAND, wParam, lParam);
+}
+
+void CQuillonDlg::OnTimer(UINT_PTR nId)
+{
+    if (nId == kMuteTimer) {
+        for (const CTabList::Tab& tab : m_tabs.Tabs())
+            ::PostMessageW(reinterpret_cast<HWND>(tab.window), UM_SETMUTE, static_cast<WPARAM>(m_bMute), 0);
+        if (m_bMute != m_nShownMute) {
+            m_nShownMute = m_bMute;
+            if (m_btnSound.GetSafeHwnd()) {
+                m_btnSound.SetImage(m_bMute ? m_bmpMuted.Get() : m_bmpSoundOn.Get(), FALSE);
+                ::InvalidateRect(m_btnSound, nullptr, TRUE);
+            }
+        }
+    } else if (nId == kNoticeTimer) {
+        // The notice pop-up (its own part) is created here once it exists.
+        ::KillTimer(m_hWnd, kNoticeTimer);
+    }
+}
+
+void CQuillonDlg::OnSize()
+{
+    const RECT place = TabWindowPlace();
+    HWND hMove = IsSidePageVisible() ? m_hSidePage : TabWindow(m_nCurTab);
+    if (hMove)
+        ::MoveWindow(hMove, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+}
+
+void CQuillonDlg::OnWindowPosChanging(WINDOWPOS& pos) const
+{
+    if (pos.flags & SWP_NOSIZE)
+        return;
+    const TabMinSize min = MinWindowSize(TabCount());
+    if (pos.cx < min.cx)
+        pos.cx = min.cx;
+    if (pos.cy < min.cy)
+        pos.cy = min.cy;
+}
+
+LRESULT CQuillonDlg::OnCopyData(LPARAM lParam)
+{
+    const auto title = TextOfCopyData(lParam);
+    return title && AcceptTabTitle(*title) ? TRUE : FALSE;
+}
+
+LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case UM_ATTACHWND:
+        AttachGameWindow(reinterpret_cast<HWND>(wParam), lParam != 0);
+        return 0;
+    case WM_COPYDATA:
+        return OnCopyData(lParam);
+    case UM_NEWGAME:
+        OnNewGame(wParam);
+        return 0;
+    case UM_HOTKEYSCHANGED:
+        OnHotkeysChanged();
+        return 0;
+    case UM_TRAYNOTIFY:
+        OnTrayNotify(lParam);
+        return 0;
+    case UM_TRAYMENU:
+        ShowTrayMenu();
+        return 0;
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_TIMER:
+        OnTimer(wParam);
+        break;
+    case WM_SIZE: {
+        OnSize();
+        const LRESULT result = CDlgEx::WindowProc(uMsg, wParam, lParam);
+        const int cx = LOWORD(lParam);
+        if (cx != m_nLastWidth && m_btnHide.GetSafeHwnd()) {
+            PlaceControls(cx);
+            InvalidateCaptionButtons();
+        }
+        if (m_osvi.dwMajorVersion < 6 && cx < m_nLastWidth) {
+            // Older systems leave the outline's corner pixels standing on the desktop.
+            RECT rc{};
+            ::GetWindowRect(m_hWnd, &rc);
+            const RECT corner{rc.right - 4, rc.top, rc.right, rc.top + 4};
+            ::RedrawWindow(::GetDesktopWindow(), &corner, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+        m_nLastWidth = cx;
+        return result;
+    }
+    case WM_WINDOWPOSCHANGING:
+        OnWindowPosChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_ERASEBKGND:
+        return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+        if (PaintIconic())
+            return 0;
+        break;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_NCHITTEST:
+        return OnNcHitTest(lParam);
+    case WM_NOTIFY: {
+        auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+        if (pHeader && m_wndTip && pHeader->hwndFrom == m_wndTip.Get() && pHeader->code == TTN_GETDISPINFOW) {
+            reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(m_strTip.c_str());
+            return 0;
+        }
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP:
+        if (OnStripMouse(uMsg, ClientPointOf(uMsg, lParam)))
+            return 0;
+        break;
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+        OnMouseLeave(uMsg == WM_MOUSELEAVE);
+        break;
+    default:
+        break;
+    }
+    return CDlgEx::WindowProc(uMsg, wParam, lParam);
+}

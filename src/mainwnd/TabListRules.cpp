@@ -1,0 +1,45 @@
+#include "mainwnd/TabListRules.h"
+
+#include <algorithm>
+
+bool CTabList::AcceptTitle(const std::u16string& title, ProcessId from, const std::function<bool(ProcessId)>& isAlive)
+{
+    std::erase_if(m_arrWaiting, [&](const Waiting& w) { return !isAlive || !isAlive(w.process); });
+    const bool bKnown =
+        std::any_of(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.title == title; }) ||
+        std::any_of(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.title == title; });
+    if (bKnown)
+        return false;
+    m_arrWaiting.push_back({from, title});
+    return true;
+}
+
+CTabList::Attach CTabList::AttachWindow(Window window, ProcessId from, bool bSidePage)
+{
+    if (window == 0 || HasWindow(window))
+        return Attach::Refused;
+    std::u16string title;
+    const auto it =
+        std::find_if(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.process == from; });
+    if (it != m_arrWaiting.end()) {
+        title = std::move(it->title);
+        m_arrWaiting.erase(it);
+    }
+    if (bSidePage)
+        return Attach::SidePage;
+    m_arrTabs.push_back({window, from, std::move(title)});
+    return Attach::Tab;
+}
+
+bool CTabList::RemoveTab(std::size_t i)
+{
+    if (i >= m_arrTabs.size())
+        return false;
+    m_arrTabs.erase(m_arrTabs.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+}
+
+bool CTabList::HasWindow(Window window) const noexcept
+{
+    return std::any_of(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.window == window; });
+}

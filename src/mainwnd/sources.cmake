@@ -1,0 +1,14 @@
+list(APPEND KAVRIN_RULES_SOURCES
+    src/mainwnd/CloseRequestRules.cpp
+    src/mainwnd/MainKeyRules.cpp
+    src/mainwnd/MenuRules.cpp
+    src/mainwnd/TabListRules.cpp
+    src/mainwnd/TabStripRules.cpp
+)
+list(APPEND KAVRIN_WIN_SOURCES
+    src/mainwnd/MainMenus.cpp
+    src/mainwnd/QuillonDlg.cpp
+    src/mainwnd/QuillonDlgTabs.cpp
+    src/mainwnd/TabStripPaint.cpp
+    src/mainwnd/TrayIcon.cpp
+)

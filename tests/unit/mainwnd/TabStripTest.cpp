@@ -1,0 +1,92 @@
+#include "mainwnd/TabStripRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TabStrip, RectanglesOfEachTab)
+{
+    EXPECT_EQ(TabRectOf(0), (TabRect{120, 3, 309, 25}));
+    EXPECT_EQ(TabRectOf(2), (TabRect{498, 3, 687, 25}));
+    EXPECT_EQ(TabCloseRectOf(0), (TabRect{296, 3, 309, 16}));
+    EXPECT_EQ(TabCloseRectOf(1), (TabRect{485, 3, 498, 16}));
+    EXPECT_EQ(TabTitleRectOf(1), (TabRect{325, 8, 485, 22}));
+    // After an attach the strip up to the new end; after a close up to the end of the tab that went.
+    EXPECT_EQ(TabStripRectOf(2, false), (TabRect{120, 3, 498, 25}));
+    EXPECT_EQ(TabStripRectOf(2, true), (TabRect{120, 3, 687, 25}));
+}
+
+TEST(TabStrip, HitBandEdges)
+{
+    struct Case {
+        int x, y, nTabs;
+        bool bIn;
+    };
+    const Case cases[] = {
+        {120, 10, 1, false},  // x must be greater than 120
+        {121, 10, 1, true},   {308, 10, 1, true},  {309, 10, 1, false}, {309, 10, 2, true},
+        {686, 10, 3, true},   {687, 10, 3, false}, {200, 2, 1, false},  {200, 3, 1, true},
+        {200, 24, 1, true},   {200, 25, 1, false}, {200, 10, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInTabStrip({c.x, c.y}, c.nTabs), c.bIn) << c.x << "," << c.y << " n=" << c.nTabs;
+    EXPECT_EQ(TabAtPoint({121, 5}), 0);
+    EXPECT_EQ(TabAtPoint({308, 5}), 0);
+    EXPECT_EQ(TabAtPoint({309, 5}), 1);
+    EXPECT_EQ(TabAtPoint({686, 5}), 2);
+}
+
+TEST(TabStrip, CloseBoxEdges)
+{
+    EXPECT_FALSE(IsOnTabClose({295, 5}, 0));
+    EXPECT_TRUE(IsOnTabClose({296, 5}, 0));
+    EXPECT_TRUE(IsOnTabClose({308, 15}, 0));
+    EXPECT_FALSE(IsOnTabClose({309, 5}, 0));
+    EXPECT_FALSE(IsOnTabClose({300, 16}, 0));
+    EXPECT_TRUE(IsOnTabClose({485, 3}, 1));
+    EXPECT_FALSE(IsOnTabClose({300, 5}, 1));
+    EXPECT_EQ(CloseStateAt({300, 5}, 0, false), 1);
+    EXPECT_EQ(CloseStateAt({300, 5}, 0, true), 2);
+    EXPECT_EQ(CloseStateAt({200, 5}, 0, true), 0);
+}
+
+TEST(TabStrip, WindowPlaceAndMinimumSizes)
+{
+    EXPECT_EQ(TabWindowRect(1000, 700), (TabRect{4, 30, 996, 696}));
+    EXPECT_EQ(MinWindowSize(0).cx, 0);
+    EXPECT_EQ(MinWindowSize(1).cx, 672);
+    EXPECT_EQ(MinWindowSize(2).cx, 861);
+    EXPECT_EQ(MinWindowSize(3).cx, 1050);
+    EXPECT_EQ(MinWindowSize(3).cy, 260);
+}
+
+TEST(TabStrip, HoverRepaintsOnlyWhatChanged)
+{
+    EXPECT_TRUE(HoverRepaint({1, 0}, {1, 0}).empty());
+    // Onto the strip from nothing: the tab entered.
+    EXPECT_EQ(HoverRepaint({-1, -1}, {0, 0}), std::vector<TabRect>{TabRectOf(0)});
+    // Within a tab, onto its close box: the close box only.
+    EXPECT_EQ(HoverRepaint({1, 0}, {1, 1}), std::vector<TabRect>{TabCloseRectOf(1)});
+    EXPECT_EQ(HoverRepaint({1, 1}, {1, 2}), std::vector<TabRect>{TabCloseRectOf(1)});
+    // To another tab: both tabs whole.
+    EXPECT_EQ(HoverRepaint({0, 1}, {2, 0}), (std::vector<TabRect>{TabRectOf(0), TabRectOf(2)}));
+    EXPECT_EQ(LeaveRepaint({2, 1}), std::vector<TabRect>{TabRectOf(2)});
+    EXPECT_TRUE(LeaveRepaint({-1, -1}).empty());
+}
+
+TEST(TabStrip, CurrentTabAfterCloseAndNext)
+{
+    // Closing the middle of three: the tab that moved into its place; the last: the new last.
+    EXPECT_EQ(CurrentAfterClose(1, 3), 1);
+    EXPECT_EQ(CurrentAfterClose(2, 3), 1);
+    EXPECT_EQ(CurrentAfterClose(0, 2), 0);
+    EXPECT_EQ(CurrentAfterClose(1, 2), 0);
+
+    EXPECT_EQ(NextTabIndex(0, 3, false), 1);
+    EXPECT_EQ(NextTabIndex(2, 3, false), 0);
+    EXPECT_EQ(NextTabIndex(0, 1, false), 0);
+    // With the side page visible the current tab is shown again without advancing.
+    EXPECT_EQ(NextTabIndex(1, 3, true), 1);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "ScriptedChild.h"
+
+#include "protocol/CopyData.h"
+#include "protocol/Messages.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kGameClass[] = L"KavrinScriptedGame";
+constexpr UINT_PTR kWatchdog = 1;
+
+HWND g_hPeer = nullptr;
+std::wstring g_strLabel;
+int g_nLastMute = -1;
+
+std::wstring Variable(const wchar_t* name)
+{
+    wchar_t value[1024] = {};
+    const DWORD n = ::GetEnvironmentVariableW(name, value, 1024);
+    return n && n < 1024 ? std::wstring(value, n) : std::wstring();
+}
+
+HWND HandleOf(const std::wstring& text)
+{
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(text.c_str(), nullptr, 10)));
+}
+
+void Report(const std::wstring& event)
+{
+    SendCopyDataText(HandleOf(Variable(kReportVariable)), g_strLabel + L" " + event);
+}
+
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t sep)
+{
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (size_t end; (end = text.find(sep, start)) != std::wstring::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+LRESULT CALLBACK GameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case UM_SETMUTE:
+        if (static_cast<int>(wParam) != g_nLastMute) {
+            g_nLastMute = static_cast<int>(wParam);
+            Report(L"mute=" + std::to_wstring(wParam));
+        }
+        return 0;
+    case UM_RELOADHOTKEYS:
+        Report(L"reload");
+        return 0;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        Report(L"key=" + std::to_wstring(uMsg) + L"," + std::to_wstring(wParam) + L"," + std::to_wstring(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            Report(L"close parent=" + std::to_wstring(::GetAncestor(hWnd, GA_PARENT) == ::GetDesktopWindow()));
+            ::DestroyWindow(hWnd);
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kWatchdog && !::IsWindow(g_hPeer))
+            ::DestroyWindow(hWnd);
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+int RunLoop()
+{
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+// As the game window does: announce, become the peer's child, fill its tab place, show.
+int AttachGame(bool bSidePage)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = GameProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kGameClass;
+    ::RegisterClassW(&wc);
+    HWND hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kGameClass, L"game", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    if (!hWnd)
+        return 2;
+    ::SetTimer(hWnd, kWatchdog, 200, nullptr);
+    ::PostMessageW(g_hPeer, UM_ATTACHWND, reinterpret_cast<WPARAM>(hWnd), bSidePage ? 1 : 0);
+    ::SetWindowLongW(hWnd, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS);
+    ::SetParent(hWnd, g_hPeer);
+    RECT rc{};
+    ::GetClientRect(g_hPeer, &rc);
+    ::MoveWindow(hWnd, 4, 30, rc.right - 8, rc.bottom - 34, FALSE);
+    ::ShowWindow(hWnd, SW_SHOW);
+    Report(L"attached=" + std::to_wstring(reinterpret_cast<std::intptr_t>(hWnd)));
+    return RunLoop();
+}
+
+}  // namespace
+
+int RunScriptedChild(const std::wstring& peerArgument)
+{
+    g_hPeer = HandleOf(peerArgument.size() > 1 ? peerArgument.substr(1) : L"0");
+    const std::vector<std::wstring> script = Split(Variable(kScriptVariable), L'|');
+    if (script.size() != 3)
+        return 3;
+    g_strLabel = script[0];
+    const std::wstring& title = script[1];
+    const std::wstring& mode = script[2];
+    if (!title.empty()) {
+        const LRESULT accepted = SendCopyDataText(g_hPeer, title);
+        Report(L"title=" + std::to_wstring(accepted));
+        if (!accepted) {
+            ::PostMessageW(g_hPeer, WM_SYSCOMMAND, SC_CLOSE, MARKER_LPARAM);
+            return 0;
+        }
+    }
+    if (mode == L"cancel") {
+        ::PostMessageW(g_hPeer, WM_SYSCOMMAND, SC_CLOSE, MARKER_LPARAM);
+        return 0;
+    }
+    if (mode == L"die")
+        return 0;
+    if (mode == L"wait") {
+        while (::IsWindow(g_hPeer))
+            ::Sleep(100);
+        return 0;
+    }
+    return AttachGame(mode == L"side");
+}
+
+int RunUpdaterChild()
+{
+    g_strLabel = L"updater";
+    Report(L"started");
+    return 0;
+}

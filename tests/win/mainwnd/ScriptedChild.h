@@ -1,0 +1,18 @@
+// The test program plays the main window's children itself: the main window starts its own
+// executable with "/newgm /<window> /<tabs>", and that process follows the script the test put in
+// the environment, reporting what it sees to the test's report window.
+#pragma once
+
+#include <string>
+
+// "label|title|mode": the title it sends (none when empty), then mode: tab or side (attach a window
+// as a tab or as the side page), cancel (post the cancelled-login close), die (end at once), wait
+// (stay until the main window is gone).
+inline constexpr wchar_t kScriptVariable[] = L"KAVRIN_CHILD_SCRIPT";
+// The decimal handle of the window that takes the children's reports (WM_COPYDATA lines).
+inline constexpr wchar_t kReportVariable[] = L"KAVRIN_CHILD_REPORT";
+
+// Runs the child's part; its exit code.
+int RunScriptedChild(const std::wstring& peerArgument);
+// The process started as the updater ("/update"): reports "update" and ends.
+int RunUpdaterChild();
