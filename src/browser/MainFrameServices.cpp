@@ -2,8 +2,10 @@
 
 #include "base/AppConstants.h"
 #include "browser/FavDlg.h"
+#include "cache/BrowserCache.h"
 #include "keys/Hotkeys.h"
 #include "protocol/StartProgram.h"
+#include "sound/Mute.h"
 #include "store/StorePaths.h"
 #include "ui/SkinMessageBox.h"
 
@@ -16,12 +18,14 @@ GameHotkeys CGameWindowServices::LoadHotkeys()
     return keys;
 }
 
-void CGameWindowServices::ApplyMute(unsigned long long)
+void CGameWindowServices::ApplyMute(unsigned long long nState)
 {
+    ::ApplyMute(nState != 0 ? 1 : 0);
 }
 
 void CGameWindowServices::DropCachedLoader()
 {
+    DeleteLoaderCacheEntries();
 }
 
 void CGameWindowServices::OpenFavourites(HWND hOwner, const std::wstring& strTitle, const std::wstring& strUrl)
