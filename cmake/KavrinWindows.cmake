@@ -3,7 +3,7 @@
 set(KAVRIN_WIN_DEFINES UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
 set(KAVRIN_WIN_LIBS
     user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
-    wininet gdiplus msimg32 winmm bcrypt version uxtheme)
+    wininet gdiplus msimg32 winmm bcrypt version uxtheme wintrust crypt32)
 set(KAVRIN_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(kavrin_rules PUBLIC ${KAVRIN_WIN_DEFINES})
@@ -32,6 +32,7 @@ target_link_libraries(Kavrin PRIVATE kavrin_win)
 target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK})
 kavrin_warnings(Kavrin)
 include(src/app/DelayLoad.cmake)
+include(cmake/KavrinRelease.cmake)
 
 # GoogleTest from Debian's sources, built with this toolchain.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

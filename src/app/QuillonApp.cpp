@@ -5,15 +5,18 @@
 #include "browser/LoginBkDlg.h"
 #include "browser/MainFrame.h"
 #include "protocol/Messages.h"
-#include "cache/BrowserCache.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
 #include "app/ResolveLaunchMode.h"
 #include "store/ServerSettings.h"
 #include "setup/Statistics.h"
 #include "setup/Uninstall.h"
+#include "cache/BrowserCache.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateSwap.h"
+#include "protocol/StartProgram.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -83,13 +86,35 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
     case LaunchMode::Uninstall:
         RunUninstallMode(PingEventsOf(*this));
         return false;
+    case LaunchMode::Update:
+        // Asked for by the menu: the swap runs even when the keys agree.
+        CheckForUpdate(false, mode, m_szUpdateAddress);
+        return !ApplyUpdate();
+    case LaunchMode::NotInstalled:
+    case LaunchMode::Shortcut:
+        return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate());
     default:
         return true;
     }
 }
 
+bool CQuillonApp::ApplyUpdate()
+{
+    if (SwapInUpdate(m_dlgProgress, m_szUpdateAddress) != SwapResult::Swapped)
+        return false;
+    // Without arguments: the executable now at our path starts as the installed launcher.
+    StartProgram();
+    WriteUpdateTime();
+    return true;
+}
+
 BOOL CQuillonApp::RunMode(LaunchMode mode)
 {
+    // Every mode that opens a window sets the browser's cache limit; a missing key stays missing.
+    if (mode == LaunchMode::Shortcut || mode == LaunchMode::Installed || mode == LaunchMode::Update ||
+        mode == LaunchMode::NewGameWindow || mode == LaunchMode::HallGameWindow)
+        SetCacheLimit();
+
     switch (mode) {
     case LaunchMode::NotInstalled:
         RunInstallMode(PingEventsOf(*this));
@@ -98,17 +123,15 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
         return OpenSiblingSite();
     case LaunchMode::NewGameWindow:
     case LaunchMode::HallGameWindow:
-        SetCacheLimit();
         return RunGameWindow(mode);
     case LaunchMode::Shortcut:
     case LaunchMode::Installed:
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
-        SetCacheLimit();
         return RunMainWindow();
     case LaunchMode::Update:
-        SetCacheLimit();
-        return FALSE;
+        // The swap did not happen: the main window opens as for a start.
+        return RunMainWindow();
     case LaunchMode::Uninstall:
         return FALSE;
     }

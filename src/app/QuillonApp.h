@@ -7,6 +7,7 @@
 #include "framework/App.h"
 #include "framework/ComOwners.h"
 #include "framework/Handles.h"
+#include "update/PrgsDlg.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ private:
     void CreateEvents();
     // The work before GDI+ starts; false ends the process.
     bool RunBeforeGdiplus(LaunchMode mode);
+    // The download and swap of an update found due; true when the new executable was started.
+    bool ApplyUpdate();
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     // The main window, modal until the launcher exits.
@@ -49,6 +52,7 @@ private:
     // The game window of a game-window mode, hidden; true keeps the process in its message loop.
     BOOL OpenGameFrame();
 
+    CPrgsDlg m_dlgProgress;
     AddressText m_szUpdateAddress = {};
     COwnedHandle m_hArgumentTakenEvent;
     COwnedHandle m_hPingFinishedEvent;

@@ -2,17 +2,9 @@
 
 #include "browser/AddAccDlgIds.h"
 #include "protocol/Messages.h"
+#include "ui/ImageIds.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinSlices.h"
-
-namespace {
-
-enum : UINT {
-    IDB_PUSH_BUTTON = 133,
-    IDB_ADDACC_BACK = 162,
-};
-
-}  // namespace
 
 CAddAccDlg::CAddAccDlg() noexcept : CDlgEx(IDD_ADDACC, nullptr) {}
 
@@ -36,7 +28,7 @@ BOOL CAddAccDlg::OnInitDialog()
     m_nBtnTop = 1;
     m_nBtnGap = 0;
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-    SetSkin(LoadSkinImage(hInst, IDB_ADDACC_BACK), nullptr, nullptr, nullptr, nullptr, TRUE, SKIN_BACK_FIXED);
+    SetSkin(LoadSkinImage(hInst, IDB_ADD_ACCOUNT_BACK), nullptr, nullptr, nullptr, nullptr, TRUE, kBackFixed);
     m_bmpButton.Reset(LoadSkinImage(hInst, IDB_PUSH_BUTTON));
     for (CBtnEx* pButton : {&m_btnYes, &m_btnNo}) {
         if (pButton->GetSafeHwnd() && m_bmpButton)

@@ -8,6 +8,7 @@
 #include "sound/Mute.h"
 #include "store/StorePaths.h"
 #include "ui/SkinMessageBox.h"
+#include "update/DownGameDlg.h"
 
 #include <shellapi.h>
 
@@ -48,7 +49,10 @@ void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request
     }
     const int answer = SkinMessageBox(hOwner, L"下载Ombrel登录器，玩游戏更加方便快捷，现在就去下载吧？",
                                       L"MorvaneOmbrel游戏大厅", MB_OKCANCEL);
-    if (answer == IDOK)
+    if (answer == IDOK) {
+        CDownGameDlg dlg(request.strName.c_str(), hOwner);
+        dlg.DoModal();
         return;
+    }
     ::ShellExecuteW(nullptr, L"open", request.strSiteAddress.c_str(), nullptr, nullptr, SW_SHOW);
 }

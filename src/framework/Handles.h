@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <wininet.h>
+#include <bcrypt.h>
 
 #include <utility>
 
@@ -132,6 +133,18 @@ struct ImageListTraits {
     static void Close(Handle h) noexcept { ::ImageList_Destroy(h); }
 };
 
+struct BCryptAlgorithmTraits {
+    using Handle = BCRYPT_ALG_HANDLE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::BCryptCloseAlgorithmProvider(h, 0); }
+};
+
+struct BCryptHashTraits {
+    using Handle = BCRYPT_HASH_HANDLE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::BCryptDestroyHash(h); }
+};
+
 using COwnedHandle = CUniqueHandle<KernelHandleTraits>;
 using COwnedFile = CUniqueHandle<FileHandleTraits>;
 using COwnedBitmap = CUniqueHandle<GdiObjectTraits<HBITMAP>>;
@@ -148,6 +161,9 @@ using COwnedMenu = CUniqueHandle<MenuTraits>;
 using COwnedImageList = CUniqueHandle<ImageListTraits>;
 // A windows hook set with SetWindowsHookExW.
 using COwnedHook = CUniqueHandle<HookTraits>;
+// CNG algorithm providers and hash objects (digests come from the platform).
+using COwnedBCryptAlgorithm = CUniqueHandle<BCryptAlgorithmTraits>;
+using COwnedBCryptHash = CUniqueHandle<BCryptHashTraits>;
 // A window made by its owner object (a tooltip, a child it creates), destroyed with the object.
 using COwnedWindow = CUniqueHandle<WindowTraits>;
 // Memory the system allocated for the caller with LocalAlloc (security descriptors, FormatMessage).

@@ -1,6 +1,7 @@
 #include "keys/HotkeyRules.h"
 
 #include "base/NumberText.h"
+#include "protocol/Messages.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr int kVkLWin = 91;
 constexpr int kVkRWin = 92;
 constexpr int kVkF5 = 116;
 constexpr int kVkF12 = 123;
-constexpr long long kMarkerLParam = 7316;
 
 struct KeyNameRange {
     int nFirst;
@@ -53,11 +53,11 @@ constexpr wchar_t kSelfNamed[] = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 std::wstring ModifierPrefix(int nModifiers)
 {
     std::wstring text;
-    if (nModifiers & HOTKEY_CTRL)
+    if (nModifiers & kHotkeyCtrl)
         text += kCtrlText;
-    if (nModifiers & HOTKEY_SHIFT)
+    if (nModifiers & kHotkeyShift)
         text += kShiftText;
-    if (nModifiers & HOTKEY_ALT)
+    if (nModifiers & kHotkeyAlt)
         text += kAltText;
     return text;
 }
@@ -124,7 +124,7 @@ HookAction HookActionFor(bool bHasTabs, bool bKeyDown, int nVirtKey, int nModifi
 bool IsSwitchKeyStroke(bool bKeyDown, long long lParam, int nVirtKey, int nModifiers,
                        const HotkeyDef& switchKey) noexcept
 {
-    return bKeyDown && lParam != kMarkerLParam && HotkeyMatches(switchKey, nVirtKey, nModifiers);
+    return bKeyDown && lParam != kSelfRequestLParam && HotkeyMatches(switchKey, nVirtKey, nModifiers);
 }
 
 bool IsPlainF5(const HotkeyDef& def) noexcept
@@ -165,7 +165,7 @@ std::optional<HotkeyDef> HotkeyFromText(std::wstring_view text, int nCapturedVk)
         return std::nullopt;
     HotkeyDef def;
     def.nVirtKey = Contains(text, kNoKeyText) ? 0 : nCapturedVk;
-    def.nModifiers = (Contains(text, L"Ctrl") ? HOTKEY_CTRL : 0) + (Contains(text, L"Shift") ? HOTKEY_SHIFT : 0) +
-                     (Contains(text, L"Alt") ? HOTKEY_ALT : 0);
+    def.nModifiers = (Contains(text, L"Ctrl") ? kHotkeyCtrl : 0) + (Contains(text, L"Shift") ? kHotkeyShift : 0) +
+                     (Contains(text, L"Alt") ? kHotkeyAlt : 0);
     return def;
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 // Modifier bits of a hotkey.
-inline constexpr int HOTKEY_ALT = 1;
-inline constexpr int HOTKEY_CTRL = 2;
-inline constexpr int HOTKEY_SHIFT = 4;
+inline constexpr int kHotkeyAlt = 1;
+inline constexpr int kHotkeyCtrl = 2;
+inline constexpr int kHotkeyShift = 4;
 
 // One hotkey: a virtual-key code (0: no key, never matches) and the exact set of modifiers.
 struct HotkeyDef {

@@ -24,8 +24,8 @@ HotkeyDef ReadHotkey(ProfileKey key)
 int CurrentModifiers() noexcept
 {
     auto down = [](int vk) { return (::GetKeyState(vk) & 0xFF00) != 0; };
-    return (down(VK_CONTROL) ? HOTKEY_CTRL : 0) + (down(VK_SHIFT) ? HOTKEY_SHIFT : 0) +
-           (down(VK_MENU) ? HOTKEY_ALT : 0);
+    return (down(VK_CONTROL) ? kHotkeyCtrl : 0) + (down(VK_SHIFT) ? kHotkeyShift : 0) +
+           (down(VK_MENU) ? kHotkeyAlt : 0);
 }
 
 void LoadMainWindowHotkeys(const HWND* phTabs, size_t nTabs, HWND hSidePage)

@@ -6,6 +6,7 @@
 #include "protocol/HotkeyBroadcast.h"
 #include "store/Profile.h"
 #include "store/StorePaths.h"
+#include "ui/ImageIds.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinSlices.h"
@@ -15,12 +16,6 @@
 CSettingDlg* g_pOpenSettingsDlg = nullptr;
 
 namespace {
-
-enum : UINT {
-    IDB_DIALOG_BACK = 131,
-    IDB_CLOSE_BUTTON = 132,
-    IDB_PUSH_BUTTON = 133,
-};
 
 constexpr int kStaticIds[6] = {IDC_SETTING_BOSS_LABEL,   IDC_SETTING_BOSS_EXAMPLE, IDC_SETTING_SWITCH_LABEL,
                                IDC_SETTING_SWITCH_EXAMPLE, IDC_SETTING_SOUND_LABEL, IDC_SETTING_SOUND_EXAMPLE};
@@ -73,7 +68,7 @@ BOOL CSettingDlg::OnInitDialog()
     SetTitle(L"设置");
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
     COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));
-    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, SKIN_BACK_STRETCHED);
+    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
 
     m_bmpButton.Reset(LoadSkinImage(hInst, IDB_PUSH_BUTTON));
     for (CBtnEx* pButton : {&m_btnOK, &m_btnCancel}) {

@@ -112,19 +112,34 @@ CStep ReadIntoMemory(HINTERNET hRequest, uint32_t contentLength, wchar_t* pszOut
     return Ok();
 }
 
-void ReportProgress(const CHttpRequest& request, uint64_t received, uint32_t contentLength)
-{
-    if (request.m_options.progress == HttpProgress::None || !request.m_hProgressBar)
-        return;
-    const unsigned percent = ProgressPercent(received, contentLength);
-    ::SendMessageW(request.m_hProgressBar, PBM_SETPOS, percent, 0);
-    if (request.m_options.progress == HttpProgress::BarAndLabel && request.m_hProgressLabel) {
-        wchar_t label[kProgressLabelChars] = {};
-        MakeProgressLabel(percent, label);
-        ::SetWindowTextW(request.m_hProgressLabel, label);
-        ::InvalidateRect(request.m_hProgressLabel, nullptr, TRUE);
+// The bar and the label hear only of a percentage they do not show yet: a message sent across
+// threads costs far more than a chunk's read (under Wine about 0.3 ms against 0.1 ms), so one per
+// chunk made the download several times slower than the fetch.
+class CProgressSink {
+public:
+    explicit CProgressSink(const CHttpRequest& request) noexcept : m_request(request) {}
+
+    void Report(uint64_t received, uint32_t contentLength)
+    {
+        if (m_request.m_options.progress == HttpProgress::None || !m_request.m_hProgressBar)
+            return;
+        const unsigned percent = ProgressPercent(received, contentLength);
+        if (percent == m_nShown)
+            return;
+        m_nShown = percent;
+        ::SendMessageW(m_request.m_hProgressBar, PBM_SETPOS, percent, 0);
+        if (m_request.m_options.progress == HttpProgress::BarAndLabel && m_request.m_hProgressLabel) {
+            wchar_t label[kProgressLabelChars] = {};
+            MakeProgressLabel(percent, label);
+            ::SetWindowTextW(m_request.m_hProgressLabel, label);
+            ::InvalidateRect(m_request.m_hProgressLabel, nullptr, TRUE);
+        }
     }
-}
+
+private:
+    const CHttpRequest& m_request;
+    unsigned m_nShown = ~0u;  // nothing shown yet
+};
 
 CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength)
 {
@@ -142,6 +157,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
 
     const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
+    CProgressSink progress(request);
     DWORD nLoopError = ERROR_SUCCESS;
     uint64_t nTotal = 0;
     for (;;) {
@@ -159,7 +175,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
             break;
         }
         nTotal += nRead;
-        ReportProgress(request, nTotal, contentLength);
+        progress.Report(nTotal, contentLength);
         if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
@@ -169,6 +185,22 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     if (IsCompleteDownload(nTotal, contentLength))
         return Ok();
     return Failed(nLoopError != ERROR_SUCCESS ? nLoopError : ERROR_HANDLE_EOF);
+}
+
+// Downloads from the allowed domains (executables, the notice picture) stay out of the browser's
+// cache: WinInet would otherwise keep a second copy of every byte there.
+DWORD RequestFlags(const HttpOptions& options)
+{
+    const bool bDownload = options.sink == HttpSink::File && options.bDomainTest;
+    return INTERNET_FLAG_RELOAD | (bDownload ? INTERNET_FLAG_NO_CACHE_WRITE : 0);
+}
+
+void SetTimeouts(HINTERNET hInternet, DWORD nTimeoutMs)
+{
+    if (nTimeoutMs == 0)
+        return;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionW(hInternet, option, &nTimeoutMs, sizeof(nTimeoutMs));
 }
 
 CStep Run(const CHttpRequest& request, CHttpSlots& slots)
@@ -192,6 +224,7 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
                             ::InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!step.m_bOk)
         return step;
+    SetTimeouts(slots.Get(CHttpSlots::Root), request.m_nTimeoutMs);
     step = KeepOpened(slots, CHttpSlots::Connection,
                       ::InternetConnectW(slots.Get(CHttpSlots::Root), target->host.c_str(), target->port, nullptr,
                                          nullptr, INTERNET_SERVICE_HTTP, 0, 0));
@@ -199,10 +232,12 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
         return step;
     step = KeepOpened(slots, CHttpSlots::Request,
                       ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target->object.c_str(),
-                                         L"HTTP/1.1", nullptr, nullptr, INTERNET_FLAG_RELOAD, 0));
+                                         L"HTTP/1.1", nullptr, nullptr, RequestFlags(options), 0));
     if (!step.m_bOk)
         return step;
     const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
+    // Wine takes the request's own limits, not those the root handle passes on.
+    SetTimeouts(hRequest, request.m_nTimeoutMs);
     if (!::HttpSendRequestW(hRequest, kRequestHeaders, kRequestHeadersChars, nullptr, 0))
         return LastFailure();
     if (options.sink == HttpSink::Discard)

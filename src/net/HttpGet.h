@@ -23,9 +23,11 @@ struct CHttpRequest {
     const wchar_t* m_pszAddress;
     wchar_t* m_pszMemory = nullptr;          // Memory: kMemorySinkChars, zero-filled by the caller
     const wchar_t* m_pszFilePath = nullptr;  // File: created or overwritten
-    HWND m_hProgressBar = nullptr;           // receives PBM_SETPOS after every chunk
+    HWND m_hProgressBar = nullptr;           // receives PBM_SETPOS when the percentage changes
     HWND m_hProgressLabel = nullptr;         // with HttpProgress::BarAndLabel: "已加载  n%"
     CHttpSlots* m_pSlots = nullptr;          // the calling dialog's, when its cancel path needs them
+    // Time limit of connecting, sending and of each wait for data; 0 keeps WinInet's defaults.
+    DWORD m_nTimeoutMs = 0;
     // The domain test's list; when null, the AllowedDomains setting.
     const std::vector<std::wstring>* m_pAllowedDomains = nullptr;
 };

@@ -119,12 +119,6 @@ void CHttpSlots::Cancel() noexcept
     CloseNetwork();
 }
 
-void CHttpSlots::Rearm() noexcept
-{
-    CExclusive hold(m_lock);
-    m_bCancelled = false;
-}
-
 void CHttpSlots::CloseFile() noexcept
 {
     HANDLE hTaken = INVALID_HANDLE_VALUE;
@@ -134,6 +128,14 @@ void CHttpSlots::CloseFile() noexcept
     }
     if (hTaken != INVALID_HANDLE_VALUE)
         ::CloseHandle(hTaken);
+}
+
+void CHttpSlots::Rearm() noexcept
+{
+    CloseNetwork();
+    CloseFile();
+    CExclusive hold(m_lock);
+    m_bCancelled = false;
 }
 
 void CancelHttpWorker(COwnedHandle& thread, CHttpSlots& slots, DWORD nGraceMs) noexcept

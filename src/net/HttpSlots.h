@@ -29,10 +29,11 @@ public:
     void CloseNetwork() noexcept;
     // As CloseNetwork, and every later Keep fails until Rearm: the dialog's cancel.
     void Cancel() noexcept;
-    // A cancel ends one transfer: once its worker is gone, the next transfer may keep handles again.
-    void Rearm() noexcept;
     // Closes the file still held; only once the worker has ended or cannot run any more.
     void CloseFile() noexcept;
+    // Ready for the next request after a cancel: the dialog may download again in the same process.
+    // Only once the cancelled worker has ended.
+    void Rearm() noexcept;
 
 private:
     mutable SRWLOCK m_lock = SRWLOCK_INIT;

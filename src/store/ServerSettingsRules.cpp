@@ -23,6 +23,7 @@ constexpr ServerSettingDef kSettings[kServerSettingCount] = {
      L"http://room.tessaly.example.com/isLogin/tq/inpage/qqback.aspx"},
     {ServerSetting::QQAuthorizeAddress, L"QQAuthorizeAddress", SettingForm::Address,
      L"https://graph.qq.example.com/oauth2.0/authorize"},
+    {ServerSetting::UpdatePublisherKey, L"UpdatePublisherKey", SettingForm::KeyDigest, L""},
 };
 
 constexpr bool InSettingOrder()
@@ -115,6 +116,17 @@ bool IsAddressSetting(std::wstring_view text) noexcept
     return IsHostSetting(text.substr(hostStart, hostEnd == std::wstring_view::npos ? hostEnd : hostEnd - hostStart));
 }
 
+bool IsKeyDigestSetting(std::wstring_view text) noexcept
+{
+    if (text.size() != 64)
+        return false;
+    for (wchar_t c : text) {
+        if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F')))
+            return false;
+    }
+    return true;
+}
+
 std::vector<std::wstring> SplitDomainList(std::wstring_view text)
 {
     std::vector<std::wstring> domains;
@@ -154,6 +166,9 @@ bool CServerSettings::Override(ServerSetting id, std::wstring_view raw)
         break;
     case SettingForm::Address:
         usable = IsAddressSetting(value);
+        break;
+    case SettingForm::KeyDigest:
+        usable = IsKeyDigestSetting(value);
         break;
     }
     if (usable)

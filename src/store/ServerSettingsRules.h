@@ -20,13 +20,15 @@ enum class ServerSetting {
     QQSignInPagePrefix,     // an address containing it opens the QQ sign-in window
     QQCallbackPageAddress,  // page that ends the QQ sign-in
     QQAuthorizeAddress,     // QQ's authorisation page
+    UpdatePublisherKey,     // SHA-256 of the public key that must have signed downloaded programs
 };
-inline constexpr size_t kServerSettingCount = 10;
+inline constexpr size_t kServerSettingCount = 11;
 
 enum class SettingForm {
     Host,        // name or dotted address, optional ":port"
     DomainList,  // host names without port, ";" between them
     Address,     // "http://" or "https://" address
+    KeyDigest,   // 64 hexadecimal digits; no default (the running launcher's own signer counts)
 };
 
 struct ServerSettingDef {
@@ -43,6 +45,7 @@ inline constexpr size_t kMaxSettingChars = 511;
 
 bool IsHostSetting(std::wstring_view text) noexcept;
 bool IsAddressSetting(std::wstring_view text) noexcept;
+bool IsKeyDigestSetting(std::wstring_view text) noexcept;
 // The non-empty entries of a domain list, trimmed; empty when any entry is not a host name.
 std::vector<std::wstring> SplitDomainList(std::wstring_view text);
 

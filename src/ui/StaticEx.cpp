@@ -192,6 +192,9 @@ LRESULT CStaticEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         // The system control would paint its own look straight onto the screen here.
         LRESULT result = uMsg == WM_SETTEXT ? ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam) : 0;
+        // A text set from outside (a download's percentage) is the one painted.
+        if (uMsg == WM_SETTEXT && result)
+            m_strText = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return result;
     }

@@ -1,5 +1,7 @@
 """Each fault does on the wire what it announces."""
 
+import socket
+import time
 import unittest
 
 from standin_fixture import StandinTestCase
@@ -74,6 +76,19 @@ class FaultTests(StandinTestCase):
         # five pieces, four pauses of 0.15 s between them: a lower bound only
         self.assertGreaterEqual(len(reply.times), 4, "the body arrived at once")
         self.assertGreaterEqual(reply.times[-1][0] - reply.times[0][0], 0.45)
+
+    def test_silent_server_answers_nothing_until_it_lets_go(self):
+        self.server.set_fault(NOTICE, "silent", hold=1.5)
+        started = time.monotonic()
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as conn:
+            conn.sendall(b"GET " + NOTICE.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n")
+            conn.settimeout(1.0)
+            with self.assertRaises(socket.timeout):
+                conn.recv(1)
+            conn.settimeout(5)
+            self.assertEqual(conn.recv(1), b"")
+        self.assertGreaterEqual(time.monotonic() - started, 1.4)
+        self.assertIsNone(self.server.log(NOTICE)[-1]["status"])
 
     def test_reset_before_any_byte(self):
         self.server.set_fault(NOTICE, "reset")

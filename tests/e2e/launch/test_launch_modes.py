@@ -7,13 +7,14 @@ import tempfile
 import time
 import unittest
 
-from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess
+from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess, version_key
 
 # Stands in for the browser the sibling-site mode asks the shell for.
 RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
 # Clicks a button of the launcher's message box (caption, button id).
 DIALOG_BUTTON = os.path.join(BUILD_DIR, "tests", "win", "setup", "DialogButton.exe")
 CAPTION = "Morvane - Tessaly"
+OK_BUTTON = 5000
 NO_BUTTON = 5001
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 DOWNLOADED = r"C:\users\Public\Downloads\Kavrin.exe"
@@ -28,6 +29,8 @@ class LaunchModes(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.standin = StandinProcess().start()
+        # No update is due for the automatic check of a shortcut start.
+        cls.standin.config({"update": {"Kavrin": {"Kavrin": version_key(KAVRIN_EXE)}}})
         cls.machine = Machine("launch-modes")
         cls.machine.point_at(cls.standin.host)
         cls.machine.copy_in(KAVRIN_EXE, INSTALLED)
@@ -64,7 +67,8 @@ class LaunchModes(unittest.TestCase):
             ("Installed", INSTALLED, [], None),
             ("Installed, unknown switch", INSTALLED, ["/uninstall"], None),
             ("Uninstall, answered no", INSTALLED, ["/uninst"], NO_BUTTON),
-            ("Update", INSTALLED, ["/update"], None),
+            # The update is always tried; an unsigned launcher says it cannot verify one.
+            ("Update", INSTALLED, ["/update"], OK_BUTTON),
             ("NewGameWindow", INSTALLED, ["/newgm", "/0", "/0"], None),
             ("NewGameWindow without its arguments", INSTALLED, ["/newgm"], None),
             ("HallGameWindow", INSTALLED, ["/gmhall", "/0"], None),

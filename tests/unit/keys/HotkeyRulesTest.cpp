@@ -162,19 +162,19 @@ TEST(HotkeyCapture, TextAndCodeOfAKeyDown)
         const wchar_t* text;
         int captured;  // the field held 77 before
     } cases[] = {
-        {HotkeyField::Sound, 17, HOTKEY_CTRL, L"Ctrl  +  ", 77},  // Ctrl itself: modifiers only
-        {HotkeyField::Sound, 81, HOTKEY_CTRL, L"Ctrl  +  Q", 81},
+        {HotkeyField::Sound, 17, kHotkeyCtrl, L"Ctrl  +  ", 77},  // Ctrl itself: modifiers only
+        {HotkeyField::Sound, 81, kHotkeyCtrl, L"Ctrl  +  Q", 81},
         {HotkeyField::Boss, 65, 7, L"Ctrl  +  Shift  +  Alt  +  A", 65},
-        {HotkeyField::Boss, 8, HOTKEY_CTRL, L"无", 77},  // Back, Del and the Windows keys clear
+        {HotkeyField::Boss, 8, kHotkeyCtrl, L"无", 77},  // Back, Del and the Windows keys clear
         {HotkeyField::Switch, 46, 0, L"无", 77},
         {HotkeyField::Sound, 91, 0, L"无", 77},
         {HotkeyField::Switch, 92, 0, L"无", 77},
-        {HotkeyField::Boss, 123, HOTKEY_SHIFT, L"无", 77},  // F12 clears these two fields
+        {HotkeyField::Boss, 123, kHotkeyShift, L"无", 77},  // F12 clears these two fields
         {HotkeyField::Sound, 123, 0, L"无", 77},
-        {HotkeyField::Switch, 123, HOTKEY_SHIFT, L"Shift  +  ", 77},  // and is not capturable here
-        {HotkeyField::Switch, 9, HOTKEY_CTRL, L"Ctrl  +  Tab", 9},
-        {HotkeyField::Boss, 9, HOTKEY_CTRL, L"Ctrl  +  ", 77},
-        {HotkeyField::Boss, 121, HOTKEY_ALT, L"Alt  +  F10", 121},
+        {HotkeyField::Switch, 123, kHotkeyShift, L"Shift  +  ", 77},  // and is not capturable here
+        {HotkeyField::Switch, 9, kHotkeyCtrl, L"Ctrl  +  Tab", 9},
+        {HotkeyField::Boss, 9, kHotkeyCtrl, L"Ctrl  +  ", 77},
+        {HotkeyField::Boss, 121, kHotkeyAlt, L"Alt  +  F10", 121},
         {HotkeyField::Boss, 27, 0, L"", 77},  // Esc never reaches a field, but names nothing
         {HotkeyField::Boss, 32, 0, L"", 77},
     };

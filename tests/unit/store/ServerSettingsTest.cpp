@@ -11,6 +11,10 @@ TEST(ServerSettings, DefaultsLieUnderTheExampleDomainAndAreWellFormed)
         const ServerSettingDef& def = ServerSettingDefOf(static_cast<ServerSetting>(i));
         EXPECT_EQ(static_cast<size_t>(def.id), i);
         const std::wstring value = settings.Value(def.id);
+        if (def.form == SettingForm::KeyDigest) {
+            EXPECT_TRUE(value.empty());  // no publisher is pinned unless an administrator does
+            continue;
+        }
         EXPECT_NE(value.find(L"example.com"), std::wstring::npos) << testing::PrintToString(value);
         CServerSettings copy;
         EXPECT_TRUE(copy.Override(def.id, value)) << testing::PrintToString(value);
@@ -32,6 +36,11 @@ TEST(ServerSettings, OverrideTakesOnlyWellFormedValues)
         {ServerSetting::StatisticsHost, L"127.0.0.1:8080", true, L"127.0.0.1:8080"},
         {ServerSetting::StatisticsHost, L"  stats.example.org  ", true, L"stats.example.org"},
         {ServerSetting::StatisticsHost, L"", false, nullptr},
+        {ServerSetting::UpdatePublisherKey, L" 00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff ", true,
+         L"00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff"},
+        {ServerSetting::UpdatePublisherKey, L"00112233445566778899aabbccddeeff", false, nullptr},
+        {ServerSetting::UpdatePublisherKey, L"g0112233445566778899aabbccddeeff00112233445566778899aabbccddeeff", false,
+         nullptr},
         {ServerSetting::StatisticsHost, L"   ", false, nullptr},
         {ServerSetting::UpdateHost, L"host/path", false, nullptr},
         {ServerSetting::UpdateHost, L"http://host", false, nullptr},

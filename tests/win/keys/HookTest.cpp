@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         BossKey = {VK_F10, 0};
-        SwitchKey = {VK_TAB, HOTKEY_CTRL};
-        SoundKey = {'Q', HOTKEY_CTRL};
+        SwitchKey = {VK_TAB, kHotkeyCtrl};
+        SoundKey = {'Q', kHotkeyCtrl};
         ASSERT_TRUE(m_recorder.TakeFocus());
         ASSERT_TRUE(InstallKeyboardHook(&m_target));
     }

@@ -98,13 +98,13 @@ void SetHeld(std::initializer_list<int> keys)
 
 TEST(SwitchKeyMessage, NeedsTheKeyItsModifiersAndNoMarker)
 {
-    const HotkeyDef sw{VK_TAB, HOTKEY_CTRL};
+    const HotkeyDef sw{VK_TAB, kHotkeyCtrl};
     MSG msg{};
     msg.message = WM_KEYDOWN;
     msg.wParam = VK_TAB;
     msg.lParam = 0x000F0001;
     SetHeld({VK_CONTROL});
-    EXPECT_EQ(CurrentModifiers(), HOTKEY_CTRL);
+    EXPECT_EQ(CurrentModifiers(), kHotkeyCtrl);
     EXPECT_TRUE(IsSwitchKeyMessage(msg, sw));
     msg.message = WM_SYSKEYDOWN;
     EXPECT_TRUE(IsSwitchKeyMessage(msg, sw));
@@ -115,10 +115,10 @@ TEST(SwitchKeyMessage, NeedsTheKeyItsModifiersAndNoMarker)
     EXPECT_FALSE(IsSwitchKeyMessage(msg, sw));
     msg.message = WM_KEYDOWN;
     SetHeld({VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(CurrentModifiers(), HOTKEY_CTRL | HOTKEY_SHIFT);
+    EXPECT_EQ(CurrentModifiers(), kHotkeyCtrl | kHotkeyShift);
     EXPECT_FALSE(IsSwitchKeyMessage(msg, sw));
     SetHeld({VK_MENU});
-    EXPECT_EQ(CurrentModifiers(), HOTKEY_ALT);
+    EXPECT_EQ(CurrentModifiers(), kHotkeyAlt);
     SetHeld({});
     EXPECT_EQ(CurrentModifiers(), 0);
     EXPECT_FALSE(IsSwitchKeyMessage(msg, sw));

@@ -90,6 +90,19 @@ TEST(CancelHttpWorker, EndsOneTransferAndTheNextKeepsItsHandles)
     EXPECT_EQ(slots.Get(CHttpSlots::Root), hRoot);
 }
 
+TEST(HttpSlots, RearmedAfterACancelKeepsAgain)
+{
+    CHttpSlots slots;
+    slots.Cancel();
+    slots.Rearm();
+    EXPECT_FALSE(slots.IsCancelled());
+    HANDLE hFile = OpenNul();
+    ASSERT_TRUE(slots.KeepFile(hFile));
+    EXPECT_EQ(slots.GetFile(), hFile);
+    slots.CloseFile();
+    EXPECT_FALSE(IsOpenHandle(hFile));
+}
+
 TEST(HttpSlots, OwnerReleasesWhatIsLeft)
 {
     HANDLE hFile = OpenNul();

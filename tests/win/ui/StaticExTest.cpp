@@ -62,6 +62,18 @@ TEST_F(StaticEx, DrawsItsTextOverTheParentsSkin)
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
 }
 
+TEST_F(StaticEx, TextSetThroughTheWindowIsTheOnePainted)
+{
+    Make(200, 30, L"");
+    CCapture before(m_label);
+    EXPECT_EQ(before.Count(kText), 0);
+    // A download's worker sets its percentage this way, from another thread.
+    ::SetWindowTextW(m_label, L"已加载  50%");
+    EXPECT_EQ(m_label.m_strText, L"已加载  50%");
+    CCapture after(m_label);
+    EXPECT_GT(after.Count(kText), 20);
+}
+
 TEST_F(StaticEx, LongTextWrapsBetweenCharactersAndTheLabelGrows)
 {
     Make(90, 10, L"WWWWWWWWWWWWWWWWWWWWWWWW");

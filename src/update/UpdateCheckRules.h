@@ -1,0 +1,39 @@
+// What decides whether the launcher asks for an update: the version key of its own file, the
+// comparison with the server's key, and the throttle of the automatic check.
+#pragma once
+
+#include "protocol/LaunchMode.h"
+#include "store/DisableDaysRules.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The digest as lowercase hexadecimal, two digits per byte.
+std::wstring HexOfDigest(std::span<const uint8_t> digest);
+
+// The digits of the version ("3.0.0.1" -> "3001").
+std::wstring VersionDigits(std::wstring_view versionText);
+
+// The digest's hexadecimal text cut so that, with the version digits after it, the key keeps the
+// digest's length: 28 digest digits and "3001" for an MD5. An empty digest gives the digits alone.
+std::wstring MakeVersionKeyFrom(std::wstring_view digestHex, std::wstring_view versionText);
+
+// Keys are hexadecimal: a server that writes its letters in upper case still means the same key.
+bool IsSameVersionKey(std::wstring_view localKey, std::wstring_view serverKey) noexcept;
+
+// The automatic check belongs to starts through the shortcuts; the other modes never ask.
+bool ModeRunsAutomaticCheck(LaunchMode mode) noexcept;
+
+// A UTC calendar day; all zero for an UpdTime never written.
+struct CUtcDay {
+    unsigned nYear = 0;
+    unsigned nMonth = 0;
+    unsigned nDay = 0;
+};
+
+// True when an automatic check may run: not on the UTC day of the last update, and not on one of
+// the disabled weekdays (a value of 0 disables none).
+bool ThrottleAllowsCheck(const CUtcDay& lastUpdate, const CUtcDay& today, unsigned todayWeekday,
+                         const DisableDaysValue& disabled) noexcept;

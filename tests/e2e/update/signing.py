@@ -1,0 +1,66 @@
+"""Throwaway signing keys made for one test run, and programs signed with them (osslsigncode)."""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import tempfile
+
+
+class Signer:
+    """A self-signed code-signing key; pin is the SHA-256 of its public key (SubjectPublicKeyInfo)."""
+
+    def __init__(self, folder, name):
+        self.key = os.path.join(folder, name + ".key")
+        self.cert = os.path.join(folder, name + ".crt")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out",
+                        self.cert, "-subj", "/CN=Morvane test publisher " + name, "-days", "2", "-sha256"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pub = subprocess.run(["openssl", "x509", "-in", self.cert, "-pubkey", "-noout"], check=True,
+                             capture_output=True).stdout
+        der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=pub, check=True,
+                             capture_output=True).stdout
+        self.pin = hashlib.sha256(der).hexdigest()
+
+    def sign(self, source, target, description="Kavrin"):
+        """A signed copy without debug information (downloads stay small); another description
+        gives other bytes under the same key."""
+        for path in (target, target + ".stripped"):
+            if os.path.exists(path):
+                os.remove(path)
+        stripped = strip(source, target + ".stripped")
+        subprocess.run(["osslsigncode", "sign", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
+                        description, "-in", stripped, "-out", target], check=True, stdout=subprocess.DEVNULL)
+        os.remove(stripped)
+        return target
+
+
+def strip(source, target):
+    subprocess.run(["x86_64-w64-mingw32-strip", "--strip-debug", "-o", target, source], check=True)
+    return target
+
+
+def tampered(signed, target):
+    """A signed file with one byte of its code changed after signing."""
+    shutil.copyfile(signed, target)
+    with open(target, "r+b") as f:
+        f.seek(0x1000)
+        byte = f.read(1)
+        f.seek(0x1000)
+        f.write(bytes([byte[0] ^ 0x01]))
+    return target
+
+
+class Keys:
+    """Two publishers, A (pinned) and B (another one), in a temporary folder."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="kavrin-keys-")
+        self.a = Signer(self.folder, "A")
+        self.b = Signer(self.folder, "B")
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def close(self):
+        shutil.rmtree(self.folder, ignore_errors=True)

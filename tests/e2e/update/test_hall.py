@@ -1,0 +1,89 @@
+"""The game-hall download under Wine against the stand-in update server, through update_probe.exe
+(signed per run) in the launcher's place: the hall's program is downloaded into the temporary
+folder, verified and started; an unsigned one, a failed configuration and a name that is no plain
+name are refused."""
+
+import os
+import unittest
+
+from e2elib import BUILD_DIR, Machine, StandinProcess, wait_until
+from update.probe import PROBE, run_probe
+from update.signing import Keys, strip
+
+# Started in the hall's place: it notes its start in "opened.txt" beside itself.
+RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
+TEMP = r"C:\users\Public\Temp"
+
+
+def unhex(text):
+    return bytes.fromhex(text).decode("utf-8")
+
+
+class HallDownload(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.keys = Keys()
+        cls.launcher = cls.keys.a.sign(PROBE, cls.keys.path("launcher.exe"), "launcher")
+        cls.server = StandinProcess().start()
+        cls.keys.a.sign(RECORDER, os.path.join(cls.server.state_dir, "Abc.exe"), "hall")
+        strip(RECORDER, os.path.join(cls.server.state_dir, "Plain.exe"))
+        cls.machine = Machine("update-hall")
+        cls.machine.point_at(cls.server.host)
+        cls.exe = cls.machine.copy_in(cls.launcher, r"C:\hall\Kavrin.exe")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.machine.close()
+        cls.server.stop()
+        cls.keys.close()
+
+    def setUp(self):
+        self.server.reset()
+
+    def hall(self, name):
+        values = run_probe(self.machine, self.exe, "hall", name)
+        for key in ("title", "label", "target"):
+            values[key] = unhex(values[key])
+        return values
+
+    def temp_folder(self, values):
+        return os.path.dirname(self.machine.host_path(values["target"]))
+
+    def test_signed_hall_is_downloaded_verified_and_started(self):
+        values = self.hall("Abc")
+        self.assertEqual(values["title"], "下载完成")
+        self.assertEqual(values["label"], "已加载  100%")
+        self.assertEqual((values["ok_enabled"], values["cancel_enabled"]), ("1", "0"))
+        self.assertTrue(values["target"].endswith("\\Abc.exe"), values["target"])
+        self.assertEqual([e["path"] for e in self.server.log()], ["/update/ConfigAbc.htm", "/download/Abc.exe"])
+        opened = os.path.join(self.temp_folder(values), "opened.txt")
+        self.assertTrue(wait_until(lambda: os.path.exists(opened), timeout=20), "the hall was not started")
+        self.assertFalse(os.path.exists(self.machine.host_path(r"C:\hall\Abc.ini")))
+
+    def test_refused_halls(self):
+        self.server.set_fault("/update/ConfigGone.htm", "404")
+        cases = [
+            ("unsigned program", "Plain", ["/update/ConfigPlain.htm", "/download/Plain.exe"]),
+            ("configuration missing", "Gone", ["/update/ConfigGone.htm"]),
+            ("not a plain name", "..\\..\\x", []),
+        ]
+        for name, hall, requests in cases:
+            with self.subTest(case=name):
+                self.server.clear_log()
+                values = self.hall(hall)
+                self.assertEqual(values["title"], "下载失败")
+                self.assertEqual([e["path"] for e in self.server.log()], requests)
+                if requests[1:]:
+                    # Nothing of it is started, and the download is gone.
+                    folder = self.temp_folder(values)
+                    self.assertFalse(os.path.exists(os.path.join(folder, "opened.txt")))
+                    self.assertFalse(os.path.exists(os.path.join(folder, hall + ".exe")))
+
+    def test_empty_name_shows_the_window_alone(self):
+        values = self.hall("")
+        self.assertEqual(values["title"], "游戏下载中...")
+        self.assertEqual(self.server.log(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,110 @@
+"""The real Kavrin.exe, signed per run, started through its shortcut's argument with an update due:
+a failed download changes nothing and leaves UpdTime unwritten; a download signed by the same
+publisher is swapped in and the new executable starts by itself (mode Installed, which sends its
+own "Game" ping); on the same UTC day no further automatic check runs. An update host that takes
+the connection and never answers holds the start up only for a bounded time."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from e2elib import KAVRIN_EXE, LAUNCHER_KEY, Machine, StandinProcess
+from update.signing import Keys
+
+INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
+START_TIMEOUT = 120
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+class StartWithUpdate(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.keys = Keys()
+        cls.old = read(cls.keys.a.sign(KAVRIN_EXE, cls.keys.path("old.exe"), "launcher"))
+        cls.server = StandinProcess().start()
+        cls.new = read(cls.keys.a.sign(KAVRIN_EXE, os.path.join(cls.server.state_dir, "NewKavrin.exe"),
+                                       "new launcher"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.keys.close()
+
+    def machine(self, name):
+        machine = Machine(name)
+        self.addCleanup(machine.close)
+        machine.point_at(self.server.host)
+        machine.copy_in(self.keys.path("old.exe"), INSTALLED)
+        return machine
+
+    def start(self, machine, trace=None):
+        """Runs a shortcut start to its end; with trace, Wine's record of the processes it creates
+        goes into that file."""
+        env = dict(machine.env, WINEDEBUG="+process") if trace else machine.env
+        started = time.monotonic()
+        with open(trace or os.devnull, "wb") as err:
+            proc = subprocess.Popen(["wine", INSTALLED, "/KavrinD"], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=err)
+            try:
+                code = proc.wait(timeout=START_TIMEOUT)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+        return code, time.monotonic() - started
+
+    def test_update_due_at_a_shortcut_start(self):
+        self.server.reset()
+        machine = self.machine("update-start")
+        installed = machine.host_path(INSTALLED)
+        folder = os.path.dirname(installed)
+
+        self.server.set_fault("/download/NewKavrin.exe", "404", times=1)
+        code, _ = self.start(machine)
+        self.assertEqual(code, 0)
+        self.assertEqual(read(installed), self.old)
+        self.assertIsNone(machine.reg_query(LAUNCHER_KEY, "UpdTime"))
+        self.assertEqual(len(self.server.log("/update/ConfigKavrin.htm")), 1)
+
+        self.server.clear_log()
+        trace = self.keys.path("process.log")
+        code, _ = self.start(machine, trace)
+        self.assertEqual(code, 0)
+        self.assertEqual(read(installed), self.new)
+        self.assertEqual(read(os.path.join(folder, "OldKavrin.exe")), self.old)
+        self.assertIsNotNone(machine.reg_query(LAUNCHER_KEY, "UpdTime"))
+        # The executable now at the launcher's path was started without arguments.
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            created = [line for line in f if "CreateProcessInternalW" in line and "Kavrin.exe" in line]
+        self.assertTrue(any('cmdline L"\\"C:\\\\ProgramData\\\\Morvane\\\\GameLogin\\\\Kavrin.exe\\""' in line
+                            for line in created), "".join(created))
+        # The old process sends no ping of its own; only the relaunched one counts the start (once
+        # a main window keeps it running long enough for its ping).
+        time.sleep(3)
+        self.assertLessEqual(len(self.server.log("/active.htm")), 1)
+        self.assertEqual([e["path"] for e in self.server.log()][:2], ["/update/ConfigKavrin.htm", "/download/NewKavrin.exe"])
+
+        self.server.clear_log()
+        self.assertEqual(self.start(machine)[0], 0)
+        self.assertEqual(self.server.log("/update/ConfigKavrin.htm"), [], "checked again on the same UTC day")
+
+    def test_unresponsive_update_host_holds_the_start_up_only_briefly(self):
+        self.server.reset()
+        machine = self.machine("update-silent")
+        self.server.set_fault("/update/ConfigKavrin.htm", "silent", hold=300)
+        code, seconds = self.start(machine)
+        print("start with a silent update host: %.1f s" % seconds)
+        self.assertEqual(code, 0)
+        self.assertLess(seconds, 30)
+        self.assertEqual(read(machine.host_path(INSTALLED)), self.old)
+
+
+if __name__ == "__main__":
+    unittest.main()
