@@ -130,8 +130,6 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
         return RunMainWindow();
     case LaunchMode::Update:
-        // The swap did not happen: the main window opens as for a start.
-        return RunMainWindow();
     case LaunchMode::Uninstall:
         return FALSE;
     }
