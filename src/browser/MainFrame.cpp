@@ -63,8 +63,8 @@ LRESULT CMainFrame::OnCreate()
     exStyle &= ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE | WS_EX_APPWINDOW);
     exStyle |= WS_EX_TOOLWINDOW;
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Back to 10 x 10: with its caption the system had made it as large as a caption needs.
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 10, 10, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     RECT rcClient{};
     ::GetClientRect(m_hWnd, &rcClient);

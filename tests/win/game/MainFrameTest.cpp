@@ -112,8 +112,12 @@ TEST_F(GameFrame, AnnouncesItselfAndBecomesTheChildOfItsPeer)
         EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), 0);
         EXPECT_EQ(exStyle & (WS_EX_CLIENTEDGE | WS_EX_APPWINDOW), 0);
         EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0);
-        // Hidden until its page has loaded; the view fills it.
+        // Hidden and 10 x 10 until its page has loaded; the view fills it.
         EXPECT_FALSE(::IsWindowVisible(Frame()));
+        RECT rc{};
+        ::GetWindowRect(Frame(), &rc);
+        EXPECT_EQ(rc.right - rc.left, 10);
+        EXPECT_EQ(rc.bottom - rc.top, 10);
         HWND hView = m_pFrame->View().GetSafeHwnd();
         EXPECT_EQ(::GetParent(hView), Frame());
         EXPECT_EQ(::GetWindowLongPtrW(hView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
