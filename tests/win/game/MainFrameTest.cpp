@@ -214,6 +214,24 @@ TEST_F(GameFrame, CloseRequestEndsTheFrame)
     EXPECT_FALSE(::IsWindow(hFrame));
 }
 
+TEST_F(GameFrame, CloseRequestRemovesABrowserMessageBoxThatWouldHoldItUp)
+{
+    ASSERT_TRUE(CreateFrame());
+    HWND hOther = ::CreateWindowExW(0, L"#32770", L"其他窗口", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hBox = ::CreateWindowExW(0, L"#32770", L"来自网页的消息", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_TRUE(hBox && hOther);
+    // The close request as the loop offers it; its processing is held up, as by a page's box.
+    MSG msg{Frame(), WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}};
+    EXPECT_FALSE(m_pFrame->PreTranslateMessage(&msg));
+    EXPECT_TRUE(::IsWindow(hBox));
+    PumpFor(400);
+    EXPECT_FALSE(::IsWindow(hBox));
+    EXPECT_TRUE(::IsWindow(hOther));
+    EXPECT_TRUE(::IsWindow(Frame()));
+    ::DestroyWindow(hOther);
+}
+
 TEST_F(GameFrame, EnterGameRequestsAreTakenFromTheBrowserAndCancelled)
 {
     ASSERT_TRUE(CreateFrame());
