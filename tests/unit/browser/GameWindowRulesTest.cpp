@@ -56,9 +56,9 @@ TEST(GameWindowKeys, FilterDecisions)
 {
     const HotkeyDef none{0, 0};
     const HotkeyDef plainF5{116, 0};
-    const HotkeyDef ctrlF5{116, HOTKEY_CTRL};
+    const HotkeyDef ctrlF5{116, kHotkeyCtrl};
     const HotkeyDef tab{9, 0};
-    const HotkeyDef altQ{81, HOTKEY_ALT};
+    const HotkeyDef altQ{81, kHotkeyAlt};
     struct Case {
         const char* what;
         GameHotkeys keys;
@@ -69,16 +69,16 @@ TEST(GameWindowKeys, FilterDecisions)
         GameKeyAction expected;
     } cases[] = {
         {"switch key", Keys(none, tab, none), kMsgKeyDown, 9, 0x000F0001, 0, GameKeyAction::ForwardToPeer},
-        {"switch key with Alt", Keys(none, altQ, none), kMsgSysKeyDown, 81, 0x20100001, HOTKEY_ALT,
+        {"switch key with Alt", Keys(none, altQ, none), kMsgSysKeyDown, 81, 0x20100001, kHotkeyAlt,
          GameKeyAction::ForwardToPeer},
-        {"switch key, other modifiers", Keys(none, tab, none), kMsgKeyDown, 9, 1, HOTKEY_SHIFT, GameKeyAction::PassOn},
+        {"switch key, other modifiers", Keys(none, tab, none), kMsgKeyDown, 9, 1, kHotkeyShift, GameKeyAction::PassOn},
         {"switch key, marked", Keys(none, tab, none), kMsgKeyDown, 9, kSelfRequestLParam, 0, GameKeyAction::PassOn},
         {"hotkeys not loaded", GameHotkeys{}, kMsgKeyDown, 9, 1, 0, GameKeyAction::PassOn},
-        {"Ctrl+D", Keys(none, tab, none), kMsgChar, 4, kCtrlDChar, HOTKEY_CTRL, GameKeyAction::OpenFavourites},
+        {"Ctrl+D", Keys(none, tab, none), kMsgChar, 4, kCtrlDChar, kHotkeyCtrl, GameKeyAction::OpenFavourites},
         {"character 4 otherwise", Keys(none, tab, none), kMsgChar, 4, 0x00000001, 0, GameKeyAction::PassOn},
         {"typed D", Keys(none, tab, none), kMsgChar, 'd', kCtrlDChar, 0, GameKeyAction::PassOn},
         {"F5", Keys(none, tab, none), kMsgKeyDown, 116, kTypedF5, 0, GameKeyAction::RefreshGame},
-        {"F5 with Ctrl", Keys(none, tab, none), kMsgKeyDown, 116, kTypedF5, HOTKEY_CTRL, GameKeyAction::RefreshGame},
+        {"F5 with Ctrl", Keys(none, tab, none), kMsgKeyDown, 116, kTypedF5, kHotkeyCtrl, GameKeyAction::RefreshGame},
         {"F5 as boss key", Keys(plainF5, tab, none), kMsgKeyDown, 116, kTypedF5, 0, GameKeyAction::SwallowF5},
         {"F5 as sound key", Keys(none, tab, plainF5), kMsgKeyDown, 116, kTypedF5, 0, GameKeyAction::SwallowF5},
         {"menu's F5 with F5 as boss key", Keys(plainF5, tab, none), kMsgKeyDown, 116, kSelfRequestLParam, 0,
@@ -87,7 +87,7 @@ TEST(GameWindowKeys, FilterDecisions)
         {"F5 as switch key goes to the peer", Keys(none, plainF5, none), kMsgKeyDown, 116, kTypedF5, 0,
          GameKeyAction::ForwardToPeer},
         {"F5 key-up", Keys(plainF5, tab, none), 0x0101, 116, kTypedF5, 0, GameKeyAction::PassOn},
-        {"F5 as system key", Keys(none, tab, none), kMsgSysKeyDown, 116, kTypedF5, HOTKEY_ALT, GameKeyAction::PassOn},
+        {"F5 as system key", Keys(none, tab, none), kMsgSysKeyDown, 116, kTypedF5, kHotkeyAlt, GameKeyAction::PassOn},
         {"close", Keys(none, tab, none), kMsgSysCommand, kScClose, 0, 0, GameKeyAction::Close},
         {"close by the caption", Keys(none, tab, none), kMsgSysCommand, kScClose | 2, 0, 0, GameKeyAction::Close},
         {"minimise", Keys(none, tab, none), kMsgSysCommand, 0xF020, 0, 0, GameKeyAction::PassOn},
