@@ -3,6 +3,7 @@
 #include "app/CrashDump.h"
 #include "browser/GameAddress.h"
 #include "browser/LoginBkDlg.h"
+#include "browser/MainFrame.h"
 #include "protocol/Messages.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
@@ -58,8 +59,14 @@ BOOL CQuillonApp::InitInstance()
     return RunMode(mode);
 }
 
+CQuillonApp::CQuillonApp() noexcept = default;
+CQuillonApp::~CQuillonApp() = default;
+
 int CQuillonApp::ExitInstance()
 {
+    // The game window's browser goes before OLE does.
+    m_pMainWnd = nullptr;
+    m_pGameFrame.reset();
     m_hArgumentTakenEvent.Reset();
     m_hPingFinishedEvent.Reset();
     StopProcessGdiplus();
@@ -156,9 +163,32 @@ BOOL CQuillonApp::RunGameWindow(LaunchMode mode)
         return FALSE;
     }
     g_GameAddress = LoadServerSettings().Text(ServerSetting::WebGamePageAddress);
-    if (mode == LaunchMode::NewGameWindow)
-        RunLogin();
-    return FALSE;
+    if (mode == LaunchMode::NewGameWindow && !RunLogin())
+        return FALSE;
+    return OpenGameFrame();
+}
+
+BOOL CQuillonApp::OpenGameFrame()
+{
+    const CServerSettings settings = LoadServerSettings();
+    CGameWindowState state;
+    state.hPeerWindow = g_PeerWindow;
+    state.strGameAddress = g_GameAddress;
+    state.strWebGamePageAddress = settings.Value(ServerSetting::WebGamePageAddress);
+    state.strSiblingSiteAddress = settings.Value(ServerSetting::SiblingSiteAddress);
+    state.pPageTitle = &m_strPageTitle;
+    state.pPageUrl = &m_strPageUrl;
+    m_pGameFrame = std::make_unique<CMainFrame>(std::move(state));
+    if (!m_pGameFrame->Create()) {
+        m_pGameFrame.reset();
+        return FALSE;
+    }
+    // The frame shows itself once its page has loaded.
+    ::SetWindowTextW(*m_pGameFrame, AppCaption);
+    ::ShowWindow(*m_pGameFrame, SW_HIDE);
+    ::UpdateWindow(*m_pGameFrame);
+    m_pMainWnd = m_pGameFrame.get();
+    return TRUE;
 }
 
 bool CQuillonApp::RunLogin()

@@ -9,12 +9,16 @@
 #include "framework/Handles.h"
 #include "update/PrgsDlg.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
+class CMainFrame;
+
 class CQuillonApp : public CWinApp {
 public:
-    CQuillonApp() noexcept = default;
+    CQuillonApp() noexcept;
+    ~CQuillonApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -46,6 +50,8 @@ private:
     BOOL RunGameWindow(LaunchMode mode);
     // The login window of a new tab's child; false when it was abandoned or refused.
     bool RunLogin();
+    // The game window of a game-window mode, hidden; true keeps the process in its message loop.
+    BOOL OpenGameFrame();
 
     CPrgsDlg m_dlgProgress;
     AddressText m_szUpdateAddress = {};
@@ -54,4 +60,5 @@ private:
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
     std::optional<COleScope> m_ole;  // the game window's browser needs OLE until the process ends
+    std::unique_ptr<CMainFrame> m_pGameFrame;  // after m_ole: its browser goes first
 };

@@ -5,6 +5,7 @@
 #include "framework/Handles.h"
 #include "framework/Wnd.h"
 #include "protocol/CopyData.h"
+#include "protocol/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ public:
     std::set<std::wstring> m_refused;
     std::vector<std::wstring> m_titles;
     std::vector<LPARAM> m_closeRequests;
+    std::vector<HWND> m_attached;
 
 protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override
@@ -69,6 +71,13 @@ protected:
         }
         if (uMsg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
             m_closeRequests.push_back(lParam);
+            return 0;
+        }
+        if (uMsg == UM_ATTACHWND) {
+            // An accepted login's game window: closed as a main window closes its tabs, which
+            // ends the child.
+            m_attached.push_back(reinterpret_cast<HWND>(wParam));
+            ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
         return CWnd::WindowProc(uMsg, wParam, lParam);
