@@ -6,6 +6,7 @@ import subprocess
 import unittest
 
 from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess, version_key
+from mainwnd.mainwin import end_start
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 CONTENT_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings\5.0\Cache\Content"
@@ -39,7 +40,11 @@ class CacheLimit(unittest.TestCase):
                                          timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
                 self.assertEqual(clicked.returncode, 0, "no message box to answer")
-            self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
+            if args and args[0] in ("/update", "/newgm", "/gmhall"):
+                self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
+            else:
+                # The shortcut and installed starts stay in their main window until it is closed.
+                self.assertEqual(end_start(self.machine, proc, RUN_TIMEOUT)[0], 0)
         finally:
             if proc.poll() is None:
                 proc.kill()

@@ -69,3 +69,25 @@ class Peer:
         if self.proc.poll() is None:
             self.proc.kill()
         self.out.close()
+
+
+def end_start(machine, proc, timeout=120):
+    """Lets a launcher start run to its end: a start that opens the main window (its own, or that of
+    the launcher it relaunched) has it closed through the caption, which ends it unasked while it has
+    no tabs. Returns proc's exit code and the seconds until the main window showed or proc ended."""
+    started = time.monotonic()
+    deadline = started + timeout
+    main = None
+    while time.monotonic() < deadline and main is None:
+        main = find_main(machine, timeout=60)
+        if main is None and proc.poll() is not None:
+            break
+    seconds = time.monotonic() - started
+    if main is not None:
+        caption_close(machine, main["hwnd"])
+    try:
+        code = proc.wait(timeout=max(1, deadline - time.monotonic()))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    return code, seconds

@@ -10,6 +10,7 @@ import time
 import unittest
 
 from e2elib import KAVRIN_EXE, LAUNCHER_KEY, Machine, StandinProcess
+from mainwnd.mainwin import end_start
 from update.signing import Keys
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
@@ -49,16 +50,10 @@ class StartWithUpdate(unittest.TestCase):
         """Runs a shortcut start to its end; with trace, Wine's record of the processes it creates
         goes into that file."""
         env = dict(machine.env, WINEDEBUG="+process") if trace else machine.env
-        started = time.monotonic()
         with open(trace or os.devnull, "wb") as err:
             proc = subprocess.Popen(["wine", INSTALLED, "/KavrinD"], env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=err)
-            try:
-                code = proc.wait(timeout=START_TIMEOUT)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-        return code, time.monotonic() - started
+            return end_start(machine, proc, START_TIMEOUT)
 
     def test_update_due_at_a_shortcut_start(self):
         self.server.reset()
