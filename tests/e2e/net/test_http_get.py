@@ -190,10 +190,14 @@ class HttpGetTest(unittest.TestCase):
             # Measured: in about one run of eight under Wine the whole process stands still until
             # the flood is taken in (its waiting thread, polling the performance counter, as well).
             self.skipTest("Wine held the process still during the flood")
-        self.assertFalse(result["ok"])
-        self.assertEqual(result["error"], "12002")
+        # Either way the flood costs at most about the deadline: a download kept out of the cache
+        # takes the headers in fast enough to finish, one written to the cache is cut.
         self.assertLess(int(result["ms"]), 6000)
-        self.assertIsNone(result["file"])
+        if result["ok"]:
+            self.assertEqual(len(result["file"] or b""), 3000)
+        else:
+            self.assertEqual(result["error"], "12002")
+            self.assertIsNone(result["file"])
 
     def test_a_body_that_stops_coming_is_cut_and_a_steady_slow_one_is_not(self):
         paced = (2000, 2000, 5000, 0, 2000, 1000)
