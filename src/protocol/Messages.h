@@ -33,8 +33,6 @@ inline constexpr unsigned int UM_RELOADHOTKEYS = 1031;
 //   and the child ends. (lParam 0 from the main window to a detached tab: close that game.)
 // - WM_KEYDOWN / VK_F5, menu -> main window, posted: refresh the current game; never a hotkey.
 inline constexpr long kSelfRequestLParam = 7316;
-// The former name, until the windows written against it have moved to the one above.
-[[deprecated("use kSelfRequestLParam")]] inline constexpr long MARKER_LPARAM = kSelfRequestLParam;
 
 // WM_COPYDATA, login page in a child -> PeerWindow, sent (SendMessageW). wParam 0. lParam: a
 // COPYDATASTRUCT with dwData 0, cbData (characters + 1) * 2 and lpData the tab title in UTF-16
