@@ -6,12 +6,16 @@ namespace {
 
 constexpr std::wstring_view kHttpScheme = L"http://";
 
-// Leading decimal digits; no digits means the default port.
+// Decimal digits only; none means the default port. Anything else after the colon is refused:
+// "kavrin.example.com:x@evil.test" would otherwise connect to one host while a URL-standard reader
+// (and the player) sees another.
 std::optional<uint16_t> ParsePort(std::wstring_view text)
 {
     uint32_t value = 0;
-    for (size_t i = 0; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + static_cast<uint32_t>(text[i] - L'0');
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        value = value * 10 + static_cast<uint32_t>(c - L'0');
         if (value > 0xFFFF)
             return std::nullopt;
     }

@@ -38,12 +38,12 @@ TEST(HttpAddress, SplitsHostPortAndObjectName)
     EXPECT_EQ(query->object, L"active.htm?tag=kavrin&ver=3.0.0.1&count=1");
 }
 
-TEST(HttpAddress, PortTextWithoutDigitsMeansDefaultAndBeyond16BitsIsRefused)
+TEST(HttpAddress, EmptyPortMeansDefaultAndOtherTextOrBeyond16BitsIsRefused)
 {
     EXPECT_EQ(SplitHttpAddress(L"example:/x")->port, 80);
     EXPECT_EQ(SplitHttpAddress(L"example:0/x")->port, 80);
     EXPECT_EQ(SplitHttpAddress(L"example:65535")->port, 65535);
-    EXPECT_EQ(SplitHttpAddress(L"example:81abc/x")->port, 81);
+    EXPECT_FALSE(SplitHttpAddress(L"example:81abc/x"));
     EXPECT_FALSE(SplitHttpAddress(L"example:65536/x"));
     EXPECT_FALSE(SplitHttpAddress(L"example:99999999999999999999/x"));
 }
@@ -66,6 +66,10 @@ TEST(HttpAddress, RefusesWhatCannotBeRequestedAsWritten)
     EXPECT_FALSE(SplitHttpAddress(L""));      // an empty update address
     EXPECT_FALSE(SplitHttpAddress(L"/a/b"));  // no host
     EXPECT_FALSE(SplitHttpAddress(L":80/a"));
+    // A port is digits only: the rest would name another host to a URL-standard reader.
+    EXPECT_FALSE(SplitHttpAddress(L"kavrin.example.com:x@evil.test/x.exe"));
+    EXPECT_FALSE(SplitHttpAddress(L"kavrin.example.com:80x/a"));
+    EXPECT_TRUE(SplitHttpAddress(L"kavrin.example.com:/a"));
     EXPECT_TRUE(SplitHttpAddress(std::wstring(259, L'h')));
     EXPECT_FALSE(SplitHttpAddress(std::wstring(260, L'h')));
     EXPECT_TRUE(SplitHttpAddress(L"h/" + std::wstring(511, L'o')));
