@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from e2elib import BUILD_DIR, KAVRIN_EXE, Machine, StandinProcess, version_key
-from mainwnd.mainwin import end_start
+from mainwnd.mainwin import close_main, find_main
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 CONTENT_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings\5.0\Cache\Content"
@@ -35,23 +35,24 @@ class CacheLimit(unittest.TestCase):
     def start_mode(self, *args, answer=None):
         proc = self.machine.start([INSTALLED] + list(args))
         try:
-            if answer is not None:
+            if answer == "main":
+                # The main window stays until it is closed (and the close confirmed).
+                main = find_main(self.machine)
+                self.assertIsNotNone(main, "no main window")
+                self.assertTrue(close_main(self.machine, main["hwnd"]), "the close was not confirmed")
+            elif answer is not None:
                 clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(answer)], env=self.machine.env,
                                          timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
                 self.assertEqual(clicked.returncode, 0, "no message box to answer")
-            if args and args[0] in ("/update", "/newgm", "/gmhall"):
-                self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
-            else:
-                # The shortcut and installed starts stay in their main window until it is closed.
-                self.assertEqual(end_start(self.machine, proc, RUN_TIMEOUT)[0], 0)
+            self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
         finally:
             if proc.poll() is None:
                 proc.kill()
 
     def test_written_into_an_existing_key_in_every_window_mode(self):
         # The update mode always tries an update; an unsigned launcher says it cannot verify one.
-        for args, answer in ((["/KavrinD"], None), ([], None), (["/update"], OK_BUTTON),
+        for args, answer in ((["/KavrinD"], "main"), ([], "main"), (["/update"], OK_BUTTON),
                              (["/newgm", "/0", "/0"], None), (["/gmhall", "/0"], None)):
             with self.subTest(args=args):
                 self.machine.reg_add(CONTENT_KEY, "CacheLimit", "5", kind="REG_DWORD")
@@ -64,5 +65,5 @@ class CacheLimit(unittest.TestCase):
     def test_a_missing_key_stays_missing(self):
         self.machine.output_of(["reg", "delete", CONTENT_KEY, "/f"])
         self.assertIsNone(self.machine.reg_query(CONTENT_KEY))
-        self.start_mode("/KavrinD")
+        self.start_mode("/KavrinD", answer="main")
         self.assertIsNone(self.machine.reg_query(CONTENT_KEY))

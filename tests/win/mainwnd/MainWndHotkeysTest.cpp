@@ -1,0 +1,187 @@
+// The keyboard part in the real main window: real keystrokes (SendInput, which a low-level hook
+// sees) for the boss, sound and window-switch keys, and the settings dialog from the menu.
+#include "MainWndFixture.h"
+
+#include "mainwnd/MenuRules.h"
+#include "mainwnd/SettingDlg.h"
+#include "mainwnd/SettingDlgIds.h"
+#include "protocol/Messages.h"
+#include "store/StorePaths.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct Stroke {
+    WORD vk;
+    bool bUp;
+};
+
+std::vector<Stroke> Chord(std::vector<WORD> modifiers, WORD vk)
+{
+    std::vector<Stroke> strokes;
+    for (WORD m : modifiers)
+        strokes.push_back({m, false});
+    strokes.push_back({vk, false});
+    strokes.push_back({vk, true});
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        strokes.push_back({*it, true});
+    return strokes;
+}
+
+int CountReports(const std::wstring& line)
+{
+    int n = 0;
+    for (const std::wstring& r : CMainWndTest::s_arrReports)
+        n += r == line ? 1 : 0;
+    return n;
+}
+
+class CMainWndKeys : public CMainWndTest {
+protected:
+    void SetUp() override
+    {
+        PathText ini;
+        ASSERT_TRUE(LocalStatisticIniPath(ini));
+        m_ini = ini;
+        ::DeleteFileW(m_ini.c_str());  // the defaults but the boss key: Ctrl+Tab, Ctrl+Q
+        // F8 as the boss key: a real F10 also reaches the focused window, whose default handling
+        // then enters menu mode and holds the test's loop.
+        ::WritePrivateProfileStringW(L"Kavrin", L"ShortKey", L"0,119", m_ini.c_str());
+        CMainWndTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CMainWndTest::TearDown();
+        ::DeleteFileW(m_ini.c_str());
+    }
+
+    // Sends the strokes from another thread while this one runs the application's loop.
+    void Send(const std::vector<Stroke>& strokes)
+    {
+        std::atomic<bool> done{false};
+        std::thread sender([&] {
+            for (const Stroke& s : strokes) {
+                INPUT in{};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wVk = s.vk;
+                in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(s.vk, MAPVK_VK_TO_VSC));
+                in.ki.dwFlags = s.bUp ? KEYEVENTF_KEYUP : 0;
+                ::SendInput(1, &in, sizeof(in));
+                ::Sleep(30);
+            }
+            done = true;
+        });
+        PumpUntil([&] { return done.load(); }, 10000);
+        sender.join();
+        PumpFor(150);
+    }
+
+    void FocusMainWindow()
+    {
+        PumpUntil([&] {
+            ::SetForegroundWindow(*m_pDlg);
+            return ::GetForegroundWindow() == *m_pDlg;
+        }, 5000);
+    }
+
+    std::wstring m_ini;
+};
+
+TEST_F(CMainWndKeys, BossKeyHidesAndRestoresWithTheTabs)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1 && TabVisible(0); }));
+    Send(Chord({}, VK_F8));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabWindow(0)));
+    Send(Chord({}, VK_F8));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(*m_pDlg) && TabVisible(0); }, 3000));
+}
+
+TEST_F(CMainWndKeys, BossKeyCancelsTheSettingsDialogFromTheMenu)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    std::atomic<bool> sent{false};
+    std::thread boss([&] {
+        // Once the dialog shows: the boss key from the keyboard.
+        for (int i = 0; i < 200 && !(g_pOpenSettingsDlg && ::IsWindowVisible(*g_pOpenSettingsDlg)); ++i)
+            ::Sleep(25);
+        ::Sleep(100);
+        for (bool bUp : {false, true}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = VK_F8;
+            in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+            ::SendInput(1, &in, sizeof(in));
+        }
+        sent = true;
+    });
+    m_pDlg->RunMenuCommand(kCmdSettings);  // modal until the boss key ends it
+    boss.join();
+    EXPECT_TRUE(sent.load());
+    EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+    m_pDlg->ToggleHideRestore();
+}
+
+TEST_F(CMainWndKeys, SoundKeyReachesTheTabsAndADoubleToggleChangesNothing)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(WaitReport(L"A mute=0", 3000)) << "the first state reaches the tab";
+    const DWORD start = ::GetTickCount();
+    Send(Chord({VK_CONTROL}, 'Q'));
+    EXPECT_TRUE(WaitReport(L"A mute=1", 3000));
+    EXPECT_LE(::GetTickCount() - start, 1500u);
+    EXPECT_EQ(m_pDlg->Mute(), 1);
+    // Ctrl+Shift+Q is not the sound key; Ctrl+Q twice between two ticks leaves the games as they are.
+    Send(Chord({VK_CONTROL, VK_SHIFT}, 'Q'));
+    Send({{VK_CONTROL, false}, {'Q', false}, {'Q', true}, {'Q', false}, {'Q', true}, {VK_CONTROL, true}});
+    EXPECT_EQ(m_pDlg->Mute(), 1);
+    PumpFor(900);
+    EXPECT_EQ(CountReports(L"A mute=0"), 1);
+    EXPECT_EQ(CountReports(L"A mute=1"), 1);
+}
+
+TEST_F(CMainWndKeys, SwitchKeyCyclesTabsOnlyWhileTheLauncherHasTheFocus)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
+    ASSERT_EQ(m_pDlg->CurrentTab(), 1);
+    FocusMainWindow();
+    Send(Chord({VK_CONTROL}, VK_TAB));
+    EXPECT_TRUE(PumpUntil([&] { return m_pDlg->CurrentTab() == 0 && TabVisible(0); }, 3000));
+
+    // Another window has the focus: the key is its own.
+    HWND hOther = ::CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100, nullptr,
+                                    nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    PumpUntil([&] {
+        ::SetForegroundWindow(hOther);
+        ::SetFocus(hOther);
+        return ::GetForegroundWindow() == hOther;
+    }, 5000);
+    Send(Chord({VK_CONTROL}, VK_TAB));
+    EXPECT_EQ(m_pDlg->CurrentTab(), 0);
+    ::DestroyWindow(hOther);
+}
+
+TEST_F(CMainWndKeys, SavedSettingsReloadTheKeysAndReachTheTabs)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ::WritePrivateProfileStringW(L"Kavrin", L"ShortKey", L"0,120", m_ini.c_str());  // F9
+    s_arrReports.clear();
+    ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);
+    EXPECT_TRUE(WaitReport(L"A reload", 3000));
+    Send(Chord({}, VK_F8));
+    EXPECT_TRUE(::IsWindowVisible(*m_pDlg)) << "F8 is no longer the boss key";
+    Send(Chord({}, VK_F9));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+    m_pDlg->ToggleHideRestore();
+}
+
+}  // namespace
