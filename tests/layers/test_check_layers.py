@@ -1,13 +1,13 @@
 """The include-layer check: the real tree passes, an upward include or an unplaced folder fails."""
-import importlib.util
 import os
+import runpy
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-spec = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "tools", "check-layers.py"))
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+# The checker is a script with a dash in its name, so it is loaded by path rather than imported.
+check_layers = types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "tools", "check-layers.py")))
 
 
 def tree(files):
