@@ -310,6 +310,12 @@ bool CBrowserHost::SetControlRect(const RECT& rcControl) noexcept
     return SUCCEEDED(m_pImpl->m_inPlaceObject->SetObjectRects(&rcControl, &rcControl));
 }
 
+bool CBrowserHost::FitToClient(HWND hWnd) noexcept
+{
+    RECT rc{};
+    return ::GetClientRect(hWnd, &rc) && SetControlRect(rc);
+}
+
 std::wstring CBrowserHost::LocationUrl() const
 {
     COwnedBstr text;

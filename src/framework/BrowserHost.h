@@ -32,6 +32,8 @@ public:
     bool SetSilent(bool bSilent) noexcept;
     bool GetSilent(bool& bSilent) const noexcept;
     bool SetControlRect(const RECT& rcControl) noexcept;
+    // The control fills hWnd's client area; the dialog and the view call it on WM_SIZE.
+    bool FitToClient(HWND hWnd) noexcept;
     // The address and title the browser reports now; empty when it has none.
     std::wstring LocationUrl() const;
     std::wstring LocationName() const;

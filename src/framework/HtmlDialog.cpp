@@ -37,11 +37,8 @@ LRESULT CDHtmlDialog::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            RECT rc{};
-            ::GetClientRect(m_hWnd, &rc);
-            m_browser.SetControlRect(rc);
-        }
+        if (wParam != SIZE_MINIMIZED)
+            m_browser.FitToClient(m_hWnd);
         break;
     case WM_DESTROY:
         m_browser.Destroy();

@@ -57,16 +57,9 @@ BOOL CSettingDlg::OnInitDialog()
 {
     CDlgEx::OnInitDialog();
     DoDataExchange();
-    m_nCaptionHeight = 30;
-    m_nBorder = 4;
-    m_nBtnRight = 0;
-    m_nBtnTop = 0;
-    m_nBtnGap = 0;
     m_bResizable = FALSE;
-    SetTitle(L"设置");
+    ApplyStandardDialogSkin(L"设置");
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-    COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));
-    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
 
     m_bmpButton.Reset(LoadSkinImage(hInst, IDB_PUSH_BUTTON));
     for (CBtnEx* pButton : {&m_btnOK, &m_btnCancel}) {

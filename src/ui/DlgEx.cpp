@@ -1,6 +1,8 @@
 #include "ui/DlgEx.h"
 
+#include "ui/ImageIds.h"
 #include "ui/SkinFrame.h"
+#include "ui/SkinImage.h"
 #include "ui/SkinGeometry.h"
 
 #include <windowsx.h>
@@ -276,4 +278,17 @@ LRESULT CDlgEx::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CDialog::WindowProc(uMsg, wParam, lParam);
+}
+
+void CDlgEx::ApplyStandardDialogSkin(LPCWSTR pszTitle)
+{
+    m_nCaptionHeight = 30;
+    m_nBorder = 4;
+    m_nBtnRight = 0;
+    m_nBtnTop = 0;
+    m_nBtnGap = 0;
+    SetTitle(pszTitle);
+    HINSTANCE hInst = ::GetModuleHandleW(nullptr);
+    COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));  // copied into the button
+    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
 }

@@ -38,6 +38,9 @@ protected:
     BOOL OnInitDialog() override;
     // A subclass handling one of these messages itself calls this for the base work.
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    // The standard dialog skin shared by the small windows: caption band 30, frame 4, the close
+    // button at the corner, picture 131 stretched around the band, and the title.
+    void ApplyStandardDialogSkin(LPCWSTR pszTitle);
 
     int m_nCaptionHeight = -1;  // -1: the whole window is caption
     int m_nBtnRight = 5;

@@ -30,15 +30,8 @@ CDownGameDlg::~CDownGameDlg()
 BOOL CDownGameDlg::OnInitDialog()
 {
     CDlgEx::OnInitDialog();
-    m_nCaptionHeight = 30;
-    m_nBorder = 4;
-    m_nBtnRight = 0;
-    m_nBtnTop = 0;
-    m_nBtnGap = 0;
-    SetTitle(L"游戏下载中...");
+    ApplyStandardDialogSkin(L"游戏下载中...");
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-    COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));  // copied into the button
-    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
     BindControl(IDOK, m_btnOK);
     BindControl(IDCANCEL, m_btnCancel);
     BindControl(IDC_DOWNGAME_LABEL, m_label);

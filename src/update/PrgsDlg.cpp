@@ -49,15 +49,8 @@ INT_PTR CPrgsDlg::RunDownload()
 BOOL CPrgsDlg::OnInitDialog()
 {
     CDlgEx::OnInitDialog();
-    m_nCaptionHeight = 30;
-    m_nBorder = 4;
-    m_nBtnRight = 0;
-    m_nBtnTop = 0;
-    m_nBtnGap = 0;
-    SetTitle(L"版本更新中...");
+    ApplyStandardDialogSkin(L"版本更新中...");
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
-    COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));  // copied into the button
-    SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
     CentreOnDesktop(m_hWnd);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
