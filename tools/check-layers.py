@@ -20,8 +20,9 @@ LAYERS = [
     ["setup"],
     ["keys", "sound", "cache"],
     ["update"],
-    ["browser"],
-    ["mainwnd"],
+    ["webhost"],
+    ["pages"],
+    ["login", "gamewnd", "mainwnd"],
     ["app"],
 ]
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}

@@ -1,9 +1,9 @@
 #include "app/QuillonApp.h"
 
 #include "app/CrashDump.h"
-#include "browser/GameAddress.h"
-#include "browser/LoginBkDlg.h"
-#include "browser/MainFrame.h"
+#include "login/GameAddress.h"
+#include "login/LoginBkDlg.h"
+#include "gamewnd/MainFrame.h"
 #include "protocol/Messages.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"

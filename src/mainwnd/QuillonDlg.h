@@ -4,7 +4,7 @@
 // the mute flag on to the games. It starts 1 x 1 and grows when the first game window attaches.
 #pragma once
 
-#include "browser/AddAccDlg.h"
+#include "mainwnd/AddAccDlg.h"
 #include "framework/Handles.h"
 #include "keys/HotkeyTarget.h"
 #include "mainwnd/TabListRules.h"
@@ -12,7 +12,7 @@
 #include "ui/BtnEx.h"
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
-#include "update/PopInfoDlg.h"
+#include "mainwnd/PopInfoDlg.h"
 
 #include <string>
 

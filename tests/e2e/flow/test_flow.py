@@ -15,8 +15,8 @@ import unittest
 from e2elib import BUILD_DIR, version_key, wait_until
 from setup.setup_machine import COMMON_DESKTOP, INSTALLED, LAUNCHER_NAME, YES, SetupCase
 
-PROBE = os.path.join(BUILD_DIR, "tests", "win", "game", "flow_probe.exe")
-PAGE_PLAYER = os.path.join(BUILD_DIR, "tests", "win", "browser", "kavrin_page_player.exe")
+PROBE = os.path.join(BUILD_DIR, "tests", "win", "gamewnd", "flow_probe.exe")
+PAGE_PLAYER = os.path.join(BUILD_DIR, "tests", "win", "login", "kavrin_page_player.exe")
 EVIDENCE = os.path.join(BUILD_DIR, "e2e", "flow-evidence.txt")
 SCRIPT = r"C:\flow\page.txt"
 REPORT = r"C:\flow\report.txt"

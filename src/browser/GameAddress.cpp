@@ -1,3 +1,0 @@
-#include "browser/GameAddress.h"
-
-std::wstring g_GameAddress;

@@ -1,0 +1,118 @@
+#include "gamewnd/FavDlgRules.h"
+
+#include "base/AsciiCase.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsForbiddenInName(wchar_t c) noexcept
+{
+    if (c < 0x20 || c == 0x7F)
+        return true;
+    switch (c) {
+    case L'\\':
+    case L'/':
+    case L':':
+    case L'*':
+    case L'?':
+    case L'"':
+    case L'<':
+    case L'>':
+    case L'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTrailingTrim(wchar_t c) noexcept
+{
+    return c == L'.' || c == L' ';
+}
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before a dot.
+bool IsDeviceName(std::wstring_view name) noexcept
+{
+    std::wstring_view stem = name.substr(0, name.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.remove_suffix(1);
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"}) {
+        if (EqualsIgnoringAsciiCase(stem, device))
+            return true;
+    }
+    if (stem.size() == 4 && (StartsWithIgnoringAsciiCase(stem, L"COM") || StartsWithIgnoringAsciiCase(stem, L"LPT")) &&
+        stem[3] >= L'1' && stem[3] <= L'9')
+        return true;
+    return false;
+}
+
+void TrimTrailing(std::wstring& s)
+{
+    while (!s.empty() && IsTrailingTrim(s.back()))
+        s.pop_back();
+}
+
+}  // namespace
+
+std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars)
+{
+    std::wstring name;
+    for (wchar_t c : proposed) {
+        if (IsForbiddenInName(c))
+            c = L'_';
+        if (name.empty() && c == L' ')
+            continue;
+        name.push_back(c);
+    }
+    if (name.size() > nMaxChars)
+        name.resize(nMaxChars);
+    // A cut inside a surrogate pair leaves half a character.
+    if (!name.empty() && name.back() >= 0xD800 && name.back() <= 0xDBFF)
+        name.pop_back();
+    TrimTrailing(name);
+    if (!name.empty() && IsDeviceName(name)) {
+        name.insert(name.begin(), L'_');
+        if (name.size() > nMaxChars) {
+            name.resize(nMaxChars);
+            TrimTrailing(name);
+        }
+    }
+    // Only dots and blanks (".." among them) leave nothing.
+    return name;
+}
+
+std::wstring FavoritePath(std::wstring_view folder, std::wstring_view name)
+{
+    const size_t fixed = folder.size() + 1 + 4;  // "\" and ".url"
+    if (folder.empty() || fixed > kFavoritePathChars)
+        return {};
+    std::wstring fitted = FavoriteFileName(name, std::min(kFavoriteNameChars, kFavoritePathChars - fixed));
+    std::wstring path(folder);
+    path += L'\\';
+    path += fitted;
+    path += L".url";
+    return path;
+}
+
+std::wstring ShortcutAddress(std::wstring_view url)
+{
+    std::wstring line;
+    line.reserve(url.size());
+    for (wchar_t c : url) {
+        if (c >= 0x20 && c != 0x7F)
+            line.push_back(c);
+    }
+    return line;
+}
+
+std::wstring InternetShortcutText(std::wstring_view url)
+{
+    const std::wstring address = ShortcutAddress(url);
+    std::wstring text = L"[DEFAULT]\r\nBASEURL=";
+    text += address;
+    text += L"\r\n[{000214A0-0000-0000-C000-000000000046}]\r\n=19,2\r\n[InternetShortcut]\r\nURL=";
+    text += address;
+    text += L"\r\nIDList=\r\n";
+    return text;
+}

@@ -1,0 +1,3 @@
+#include "login/GameAddress.h"
+
+std::wstring g_GameAddress;

@@ -1,0 +1,116 @@
+// The game window with the launcher's own services: Ctrl+D opens the real favourites dialog with
+// the page's title and writes the page's address; a page's request starts an installed sibling.
+#include "GameTestUtil.h"
+
+#include "pages/HtmlPageIds.h"
+#include "gamewnd/MainFrame.h"
+#include "framework/ComOwners.h"
+#include "store/StorePaths.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+const wchar_t kPage[] = L"http://127.0.0.1:1/s3/game.aspx";
+
+std::unique_ptr<CMainFrame> RealFrame(HWND hPeer, std::wstring& title, std::wstring& url)
+{
+    CGameWindowState state;
+    state.hPeerWindow = hPeer;
+    state.strGameAddress = kPage;
+    state.strWebGamePageAddress = L"http://127.0.0.1:1/webgame/";
+    state.strSiblingSiteAddress = L"http://127.0.0.1:1/site/";
+    state.pPageTitle = &title;
+    state.pPageUrl = &url;
+    auto pFrame = std::make_unique<CMainFrame>(std::move(state));
+    return pFrame->Create() ? std::move(pFrame) : nullptr;
+}
+
+// What the favourites dialog showed, read while it runs its modal loop; then its OK.
+std::wstring g_shownName;
+
+void CALLBACK AnswerFavourites(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    HWND hDlg = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM p) -> BOOL {
+            if (::GetDlgItem(h, IDC_FAV_NAME) && ::IsWindowVisible(h)) {
+                *reinterpret_cast<HWND*>(p) = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&hDlg));
+    if (!hDlg)
+        return;
+    ::KillTimer(nullptr, nId);
+    wchar_t name[256] = {};
+    ::GetDlgItemTextW(hDlg, IDC_FAV_NAME, name, 256);
+    g_shownName = name;
+    ::PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
+}
+
+TEST(GameServices, CtrlDSavesThePageAsAFavouriteUnderItsTitle)
+{
+    COleScope ole;
+    CGamePeer peer;
+    ASSERT_TRUE(peer.Start());
+    std::wstring title = L"三国 第3服 " + std::to_wstring(::GetCurrentProcessId());
+    std::wstring url = L"http://s3.tessaly.example.com/game.aspx?u=alice";
+    auto pFrame = RealFrame(peer.Window(), title, url);
+    ASSERT_TRUE(pFrame);
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_FAVORITES, nullptr, SHGFP_TYPE_CURRENT, folder)));
+    const std::wstring file = std::wstring(folder) + L"\\" + title + L".url";
+    ::DeleteFileW(file.c_str());
+
+    g_shownName.clear();
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, AnswerFavourites);
+    ::PostMessageW(*pFrame, WM_CHAR, 4, 0x00200001);
+    PumpFor(1500);
+    ::KillTimer(nullptr, nTimer);
+    EXPECT_EQ(g_shownName, title);
+    std::ifstream in(file.c_str(), std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("URL=http://s3.tessaly.example.com/game.aspx?u=alice"), std::string::npos) << text;
+    in.close();
+    ::DeleteFileW(file.c_str());
+}
+
+TEST(GameServices, InstalledSiblingProgramIsStartedForItsPage)
+{
+    COleScope ole;
+    PathText folder = {};
+    ASSERT_TRUE(InstallFolder(folder));
+    ::SHCreateDirectoryExW(nullptr, folder, nullptr);
+    const std::wstring name = L"Kavrinsibling" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring program = std::wstring(folder) + L"\\" + name + L".exe";
+    const std::wstring marker = program + L".ran";
+    ::DeleteFileW(marker.c_str());
+    ASSERT_TRUE(::CopyFileW(BesideTest(L"game_peer.exe").c_str(), program.c_str(), FALSE));
+
+    std::wstring title, url;
+    auto pFrame = RealFrame(nullptr, title, url);
+    ASSERT_TRUE(pFrame);
+    // The page names it in lower case; a browser may add a "/".
+    std::wstring request = L"app://entergame|k" + name.substr(1) + L"/";
+    pFrame->View().Navigate(request.c_str());
+    const ULONGLONG end = ::GetTickCount64() + kGameTestTimeoutMs;
+    while (::GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < end)
+        PumpFor(50);
+    EXPECT_NE(::GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+    pFrame.reset();
+    PumpFor(0);
+    ::DeleteFileW(marker.c_str());
+    for (int i = 0; i < 50 && !::DeleteFileW(program.c_str()); ++i)
+        ::Sleep(100);
+}
+
+}  // namespace
