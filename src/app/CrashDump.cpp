@@ -87,8 +87,8 @@ void WriteCrashDump(HANDLE hFile, EXCEPTION_POINTERS* pExceptionPointers)
     HMODULE hDbgHelp = LoadSystemDbgHelp();
     if (!hDbgHelp)
         return;
-    const auto pWrite = reinterpret_cast<MiniDumpWriteDumpFn>(
-        reinterpret_cast<void*>(::GetProcAddress(hDbgHelp, "MiniDumpWriteDump")));
+    const auto pWrite =
+        reinterpret_cast<MiniDumpWriteDumpFn>(reinterpret_cast<void*>(::GetProcAddress(hDbgHelp, "MiniDumpWriteDump")));
     if (pWrite) {
         for (uint32_t type : kCrashDumpTypes) {
             if (pWrite(::GetCurrentProcess(), ::GetCurrentProcessId(), hFile, static_cast<MINIDUMP_TYPE>(type), &info,

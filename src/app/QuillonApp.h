@@ -59,6 +59,6 @@ private:
     COwnedHandle m_hPingFinishedEvent;
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
-    std::optional<COleScope> m_ole;  // the game window's browser needs OLE until the process ends
+    std::optional<COleScope> m_ole;            // the game window's browser needs OLE until the process ends
     std::unique_ptr<CMainFrame> m_pGameFrame;  // after m_ole: its browser goes first
 };

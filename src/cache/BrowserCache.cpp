@@ -15,7 +15,8 @@
 namespace {
 
 constexpr wchar_t kFlashSharedObjects[] = L"\\Macromedia\\Flash Player\\#SharedObjects";
-constexpr wchar_t kCacheContentKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Content";
+constexpr wchar_t kCacheContentKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Content";
 constexpr DWORD kCacheLimitKb = 1048576;
 
 // One pass over the user's URL cache; each entry read into a buffer grown to its size.

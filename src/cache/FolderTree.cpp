@@ -27,8 +27,8 @@ std::wstring FinalPathOf(HANDLE hFile)
 
 bool SamePath(const std::wstring& a, const std::wstring& b) noexcept
 {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
 }
 
 // The entry itself, never what a link at that path leads to. A link is opened as itself where the

@@ -8,7 +8,7 @@ class CDoubleBuffer {
 public:
     // Empty (false) when the size is not positive or the system refuses the DC or bitmap.
     CDoubleBuffer(HDC hTarget, int nWidth, int nHeight) noexcept
-        : m_hTarget(hTarget), m_nWidth(nWidth), m_nHeight(nHeight)
+            : m_hTarget(hTarget), m_nWidth(nWidth), m_nHeight(nHeight)
     {
         if (nWidth <= 0 || nHeight <= 0)
             return;

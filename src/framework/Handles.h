@@ -181,7 +181,7 @@ struct COwnedProcessInfo {
 class CWindowDC {
 public:
     explicit CWindowDC(HWND hWnd, bool bWholeWindow = false) noexcept
-        : m_hWnd(hWnd), m_hDC(bWholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
+            : m_hWnd(hWnd), m_hDC(bWholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
     {
     }
     CWindowDC(const CWindowDC&) = delete;

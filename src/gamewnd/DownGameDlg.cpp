@@ -18,7 +18,7 @@ constexpr wchar_t kFailedTitle[] = L"下载失败";
 }  // namespace
 
 CDownGameDlg::CDownGameDlg(const wchar_t* pszHallName, HWND hOwner) noexcept
-    : CDlgEx(IDD_DOWNGAMEDLG, hOwner), m_strHallName(pszHallName ? pszHallName : L"")
+        : CDlgEx(IDD_DOWNGAMEDLG, hOwner), m_strHallName(pszHallName ? pszHallName : L"")
 {
 }
 

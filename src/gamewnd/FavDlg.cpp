@@ -9,7 +9,7 @@
 #include <string>
 
 CFavDlg::CFavDlg(const std::wstring& proposedName, const std::wstring& address, HWND hOwner)
-    : CDialog(IDD_FAVORITES, hOwner), m_sProposedName(proposedName), m_sAddress(address)
+        : CDialog(IDD_FAVORITES, hOwner), m_sProposedName(proposedName), m_sAddress(address)
 {
 }
 
@@ -39,8 +39,8 @@ bool WriteFavorite(const std::wstring& folder, const std::wstring& name, const s
     if (path.empty())
         return false;
     const std::wstring text = InternetShortcutText(address);
-    const int cb = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int cb =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     if (cb <= 0)
         return false;
     std::string ansi(static_cast<size_t>(cb), '\0');

@@ -5,8 +5,8 @@ bool IsPlainHallName(std::wstring_view name) noexcept
     if (name.empty() || name.size() > kHallNameMaxChars)
         return false;
     for (wchar_t c : name) {
-        const bool bPlain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-                            c == L'_' || c == L'-';
+        const bool bPlain =
+            (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'-';
         if (!bPlain)
             return false;
     }

@@ -23,9 +23,8 @@ GameKeyAction ActionFor(const MSG& msg, const GameHotkeys& keys) noexcept
 }  // namespace
 
 CMainFrame::CMainFrame(CGameWindowState state, std::unique_ptr<CGameWindowServices> pServices)
-    : m_state(std::move(state)),
-      m_pServices(pServices ? std::move(pServices) : std::make_unique<CGameWindowServices>()),
-      m_view(*this)
+        : m_state(std::move(state)),
+          m_pServices(pServices ? std::move(pServices) : std::make_unique<CGameWindowServices>()), m_view(*this)
 {
 }
 
@@ -47,8 +46,8 @@ bool CMainFrame::Create()
     // An ordinary frame at first, 10 x 10 and without a menu; WM_CREATE takes it out of the
     // taskbar and into its peer.
     const RECT rc{0, 0, 10, 10};
-    if (!CreateEx(WS_EX_APPWINDOW | WS_EX_CLIENTEDGE, kFrameClass, AppCaption,
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr, nullptr))
+    if (!CreateEx(WS_EX_APPWINDOW | WS_EX_CLIENTEDGE, kFrameClass, AppCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                  rc, nullptr, nullptr))
         return false;
     m_view.OnInitialUpdate();
     return true;

@@ -17,10 +17,10 @@
 // The process-wide values the game window reads and writes; start-up owns them.
 struct CGameWindowState {
     HWND hPeerWindow = nullptr;
-    std::wstring strGameAddress;          // the address the view opens
-    std::wstring strWebGamePageAddress;   // a window showing exactly this is the side page
-    std::wstring strSiblingSiteAddress;   // opened when a sibling program's download is declined
-    std::wstring* pPageTitle = nullptr;   // the current page's title and address, for the favourites
+    std::wstring strGameAddress;         // the address the view opens
+    std::wstring strWebGamePageAddress;  // a window showing exactly this is the side page
+    std::wstring strSiblingSiteAddress;  // opened when a sibling program's download is declined
+    std::wstring* pPageTitle = nullptr;  // the current page's title and address, for the favourites
     std::wstring* pPageUrl = nullptr;
 };
 

@@ -34,17 +34,16 @@ constexpr const wchar_t* kNames45[] = {L"Insert", L"Del"};
 constexpr const wchar_t* kNames91[] = {L"LWin", L"RWin"};
 constexpr const wchar_t* kNames96[] = {L"Num 0", L"Num 1", L"Num 2", L"Num 3", L"Num 4", L"Num 5",
                                        L"Num 6", L"Num 7", L"Num 8", L"Num 9", L"Num *", L"Num +"};
-constexpr const wchar_t* kNames109[] = {L"Num -", L"Num Del", L"Num /", L"F1", L"F2", L"F3", L"F4", L"F5",
+constexpr const wchar_t* kNames109[] = {L"Num -", L"Num Del", L"Num /", L"F1", L"F2",  L"F3",  L"F4", L"F5",
                                         L"F6",    L"F7",      L"F8",    L"F9", L"F10", L"F11", L"F12"};
 constexpr const wchar_t* kNames144[] = {L"Num Lock", L"Scroll Lock"};
 constexpr const wchar_t* kNames186[] = {L";", L"+", L",", L"-", L".", L"/", L"`"};
 constexpr const wchar_t* kNames219[] = {L"[", L"\\", L"]", L"'"};
 
 constexpr KeyNameRange kKeyNames[] = {
-    {8, 9, kNames8},       {13, 13, kNames13},   {16, 20, kNames16},   {27, 27, kNames27},
-    {33, 40, kNames33},    {45, 46, kNames45},   {48, 57, nullptr},    {65, 90, nullptr},
-    {91, 92, kNames91},    {96, 107, kNames96},  {109, 123, kNames109}, {144, 145, kNames144},
-    {186, 192, kNames186}, {219, 222, kNames219},
+    {8, 9, kNames8},       {13, 13, kNames13},    {16, 20, kNames16},    {27, 27, kNames27},    {33, 40, kNames33},
+    {45, 46, kNames45},    {48, 57, nullptr},     {65, 90, nullptr},     {91, 92, kNames91},    {96, 107, kNames96},
+    {109, 123, kNames109}, {144, 145, kNames144}, {186, 192, kNames186}, {219, 222, kNames219},
 };
 
 // The digits and capital letters name themselves; these are their one-character names.
@@ -137,16 +136,16 @@ bool IsCapturableKey(HotkeyField field, int nVirtKey) noexcept
     const int k = nVirtKey;
     if (field == HotkeyField::Switch && k == kVkTab)
         return true;
-    return (k >= 112 && k <= 122) || (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 33 && k <= 40) ||
-           k == 45 || k == 20 || (k >= 96 && k <= 107) || (k >= 109 && k <= 111) || k == 144 ||
-           (k >= 186 && k <= 192) || (k >= 219 && k <= 222);
+    return (k >= 112 && k <= 122) || (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 33 && k <= 40) || k == 45 ||
+           k == 20 || (k >= 96 && k <= 107) || (k >= 109 && k <= 111) || k == 144 || (k >= 186 && k <= 192) ||
+           (k >= 219 && k <= 222);
 }
 
 HotkeyCapture CaptureKey(HotkeyField field, int nVirtKey, int nModifiers, int nCapturedVk)
 {
     const int k = nVirtKey;
-    const bool bClears = k == kVkBack || k == kVkDelete || k == kVkLWin || k == kVkRWin ||
-                         (k == kVkF12 && field != HotkeyField::Switch);
+    const bool bClears =
+        k == kVkBack || k == kVkDelete || k == kVkLWin || k == kVkRWin || (k == kVkF12 && field != HotkeyField::Switch);
     if (bClears)
         return {std::wstring(kNoKeyText), nCapturedVk};
     if (!IsCapturableKey(field, k))

@@ -51,6 +51,6 @@ bool IsSwitchKeyMessage(const MSG& msg, const HotkeyDef& switchKey) noexcept
     const bool bKeyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
     if (!bKeyDown)
         return false;
-    return IsSwitchKeyStroke(true, static_cast<long long>(msg.lParam), static_cast<int>(msg.wParam),
-                             CurrentModifiers(), switchKey);
+    return IsSwitchKeyStroke(true, static_cast<long long>(msg.lParam), static_cast<int>(msg.wParam), CurrentModifiers(),
+                             switchKey);
 }

@@ -81,8 +81,7 @@ HBITMAP MakePremultipliedSection(Gdiplus::GpBitmap* pImage, int nWidth, int nHei
 
 }  // namespace
 
-CLoginBkDlg::CLoginBkDlg(HWND hOwner, const CLoginPeer& peer)
-    : CDialog(IDD_HTML_PAGE, hOwner), m_loginDlg(peer, this)
+CLoginBkDlg::CLoginBkDlg(HWND hOwner, const CLoginPeer& peer) : CDialog(IDD_HTML_PAGE, hOwner), m_loginDlg(peer, this)
 {
 }
 

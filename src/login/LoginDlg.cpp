@@ -18,7 +18,7 @@ constexpr int kNoDragStrip = 20;
 }  // namespace
 
 CLoginDlg::CLoginDlg(const CLoginPeer& peer, CDialog* pEndTarget)
-    : CDHtmDlgEx(IDD_HTML_PAGE, 0, nullptr), m_peer(peer), m_pEndTarget(pEndTarget)
+        : CDHtmDlgEx(IDD_HTML_PAGE, 0, nullptr), m_peer(peer), m_pEndTarget(pEndTarget)
 {
     const CServerSettings settings = LoadServerSettings();
     m_sStartAddress = settings.Text(ServerSetting::LoginPageAddress);

@@ -6,9 +6,9 @@
 #include <string_view>
 
 enum class LoginNavigation {
-    PassOn,         // an ordinary address, left to the browser
-    OpenQQSignIn,   // contains the QQ sign-in page prefix: cancelled, the sign-in window opens
-    LoadGame,       // app: commands, all cancelled
+    PassOn,        // an ordinary address, left to the browser
+    OpenQQSignIn,  // contains the QQ sign-in page prefix: cancelled, the sign-in window opens
+    LoadGame,      // app: commands, all cancelled
     ExitGame,
     Minimize,
     UnknownCommand,

@@ -15,9 +15,9 @@ CloseRequest DecideCloseRequest(long lParam, int nTabs, bool bPendingChild) noex
 
 enum class NewGameRequest {
     Ignore,
-    SpawnTab,       // another child for a new tab here
-    RefuseTabLimit, // "当前窗体只支持3个游戏页"
-    NewMainWindow,  // a fresh launcher process
+    SpawnTab,        // another child for a new tab here
+    RefuseTabLimit,  // "当前窗体只支持3个游戏页"
+    NewMainWindow,   // a fresh launcher process
 };
 
 // wParam 1 asks for a tab in this window, 0 for a new main window; nTabs counts attached tabs only.

@@ -11,8 +11,8 @@ enum MainMenuCommand : int {
     kCmdClearCache = 3,
     kCmdUpdate = 4,
     kCmdSettings = 5,
-    kCmdExit = 6,       // tray menu only
-    kCmdVersion = -1,   // system menu only; does nothing
+    kCmdExit = 6,      // tray menu only
+    kCmdVersion = -1,  // system menu only; does nothing
 };
 
 struct MainMenuItem {

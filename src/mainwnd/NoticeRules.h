@@ -19,7 +19,7 @@ struct CNoticeRecord {
     std::wstring strId;
     std::wstring strLastDay;  // "yyyy-mm-dd", anything after a space ignored
     std::wstring strTitle;
-    std::wstring strLink;     // may be empty
+    std::wstring strLink;  // may be empty
     std::wstring strText;
     std::wstring strPicture;  // may be empty
     int nTimes = 0;           // showings in one run

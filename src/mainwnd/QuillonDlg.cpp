@@ -354,8 +354,7 @@ BOOL CQuillonDlg::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     // Close and restore requests count only when made of this window: a message box it owns has
     // its own close button.
-    if (msg.hwnd == m_hWnd && msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE &&
-        OnCloseRequest(msg))
+    if (msg.hwnd == m_hWnd && msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE && OnCloseRequest(msg))
         return TRUE;
     if (IsForwardedKey(key) && HasTabs()) {
         ForwardToGame(msg);

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kStaticIds[6] = {IDC_SETTING_BOSS_LABEL,   IDC_SETTING_BOSS_EXAMPLE, IDC_SETTING_SWITCH_LABEL,
-                               IDC_SETTING_SWITCH_EXAMPLE, IDC_SETTING_SOUND_LABEL, IDC_SETTING_SOUND_EXAMPLE};
+constexpr int kStaticIds[6] = {IDC_SETTING_BOSS_LABEL,     IDC_SETTING_BOSS_EXAMPLE, IDC_SETTING_SWITCH_LABEL,
+                               IDC_SETTING_SWITCH_EXAMPLE, IDC_SETTING_SOUND_LABEL,  IDC_SETTING_SOUND_EXAMPLE};
 constexpr COLORREF kGroupBack = RGB(231, 241, 247);
 
 // Field texts are a few key names long; a longer text typed by other means is not ours to save.

@@ -52,8 +52,7 @@ void CQuillonDlg::PaintTabs(HDC hDC)
         const TabRect title = TabTitleRectOf(i);
         RECT rcText{title.left, title.top, title.right, title.bottom};
         const std::wstring text = TabTitle(i);
-        ::DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &rcText,
-                    DT_SINGLELINE | DT_NOPREFIX);
+        ::DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &rcText, DT_SINGLELINE | DT_NOPREFIX);
     }
     ::RestoreDC(hDC, nSaved);
 }

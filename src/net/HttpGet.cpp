@@ -202,7 +202,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     if (IsCompleteDownload(nTotal, contentLength) &&
         ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING))
         return Ok();
-    const DWORD nError = nLoopError != ERROR_SUCCESS ? nLoopError
+    const DWORD nError = nLoopError != ERROR_SUCCESS                 ? nLoopError
                          : IsCompleteDownload(nTotal, contentLength) ? ::GetLastError()
                                                                      : ERROR_HANDLE_EOF;
     ::DeleteFileW(partPath.c_str());
@@ -234,10 +234,10 @@ CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, Htt
                                                    nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
         if (!step.m_bOk)
             return step;
-        step = KeepOpened(slots, CHttpSlots::Request,
-                          ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target.object.c_str(),
-                                             L"HTTP/1.1", nullptr, nullptr,
-                                             RequestFlags(options) | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
+        step =
+            KeepOpened(slots, CHttpSlots::Request,
+                       ::HttpOpenRequestW(slots.Get(CHttpSlots::Connection), L"GET", target.object.c_str(), L"HTTP/1.1",
+                                          nullptr, nullptr, RequestFlags(options) | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
         if (!step.m_bOk)
             return step;
         const HINTERNET hRequest = slots.Get(CHttpSlots::Request);

@@ -16,7 +16,7 @@ class CHttpSlots;
 
 struct CHttpRequest {
     CHttpRequest(HttpCaller caller, const wchar_t* pszAddress) noexcept
-        : m_options(OptionsFor(caller)), m_limits(TimeLimitsFor(caller)), m_pszAddress(pszAddress)
+            : m_options(OptionsFor(caller)), m_limits(TimeLimitsFor(caller)), m_pszAddress(pszAddress)
     {
     }
 

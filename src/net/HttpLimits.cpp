@@ -2,7 +2,6 @@
 
 #include "net/HttpSlots.h"
 
-
 #include <algorithm>
 #include <new>
 
@@ -80,8 +79,7 @@ void ApplyTimeLimits(HINTERNET hInternet, const HttpTimeLimits& limits) noexcept
     ::InternetSetOptionW(hInternet, INTERNET_OPTION_RECEIVE_TIMEOUT, &idle, sizeof(idle));
 }
 
-bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, DWORD nWaitMs,
-                DWORD& nError) noexcept
+bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, DWORD nWaitMs, DWORD& nError) noexcept
 {
     auto* pCall = new (std::nothrow) CSendCall{slots.Get(CHttpSlots::Request), pszHeaders, cchHeaders};
     if (pCall)

@@ -40,8 +40,7 @@ class CHttpSlots;
 // after nWaitMs with ERROR_INTERNET_TIMEOUT. Then the helper that sends takes the slots' handles
 // and closes them when the call returns: under Wine closing them here would wait for the call.
 // False with the error otherwise as the call left it.
-bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, DWORD nWaitMs,
-                DWORD& nError) noexcept;
+bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, DWORD nWaitMs, DWORD& nError) noexcept;
 
 // Up to cap bytes of the body, as a read of that size would give them, but taken as they arrive
 // and cut short once the pace no longer allows the transfer (nBefore bytes came earlier), which

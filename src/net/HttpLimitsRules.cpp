@@ -33,7 +33,7 @@ std::optional<HttpTarget> RedirectTarget(const HttpTarget& current, std::wstring
 }
 
 CTransferPace::CTransferPace(const HttpTimeLimits& limits, uint64_t startMs) noexcept
-    : m_limits(limits), m_nStartMs(startMs), m_nWindowStartMs(startMs)
+        : m_limits(limits), m_nStartMs(startMs), m_nWindowStartMs(startMs)
 {
 }
 

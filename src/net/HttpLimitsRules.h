@@ -10,11 +10,11 @@
 #include <string_view>
 
 struct HttpTimeLimits {
-    uint32_t nConnectMs;    // to connect to a server
-    uint32_t nIdleMs;       // the longest silence while sending or receiving
-    uint32_t nResponseMs;   // from the start until the final response's headers are in
-    uint32_t nTransferMs;   // from the start until the whole body is in; 0: no such limit
-    uint32_t nPaceWindowMs; // a body without a transfer limit must bring nPaceBytes in every window
+    uint32_t nConnectMs;     // to connect to a server
+    uint32_t nIdleMs;        // the longest silence while sending or receiving
+    uint32_t nResponseMs;    // from the start until the final response's headers are in
+    uint32_t nTransferMs;    // from the start until the whole body is in; 0: no such limit
+    uint32_t nPaceWindowMs;  // a body without a transfer limit must bring nPaceBytes in every window
     uint32_t nPaceBytes;
 };
 

@@ -165,8 +165,7 @@ bool CDHtmDlgEx::EndPress(LPARAM lParam)
     long nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
     if (element && element.GetOffsetRect(nLeft, nTop, nWidth, nHeight))
         bInside = InsideOffsetRect(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), nLeft, nTop, nWidth, nHeight);
-    ApplyPressStep(ButtonRelease(static_cast<bool>(element), bInside, !element.IsAttributeTrue(L"disabled")),
-                   element);
+    ApplyPressStep(ButtonRelease(static_cast<bool>(element), bInside, !element.IsAttributeTrue(L"disabled")), element);
     return true;
 }
 

@@ -16,8 +16,8 @@ HRESULT CMyBrowserControlSite::OnShowMessage(HWND hWnd, LPOLESTR pszText, LPOLES
     return S_OK;
 }
 
-HRESULT CMyBrowserControlSite::OnShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData,
-                                          POINT ptMouse, IDispatch* pDispatchObjectHit) noexcept
+HRESULT CMyBrowserControlSite::OnShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData, POINT ptMouse,
+                                          IDispatch* pDispatchObjectHit) noexcept
 {
     try {
         if (auto* pDlg = dynamic_cast<CDHtmDlgEx*>(Client()))

@@ -28,8 +28,7 @@ std::wstring Quoted(std::wstring_view path)
 
 }  // namespace
 
-std::optional<std::wstring> BuildNewGameCommandLine(std::wstring_view exePath, std::int64_t mainWindow,
-                                                    int nTabCount)
+std::optional<std::wstring> BuildNewGameCommandLine(std::wstring_view exePath, std::int64_t mainWindow, int nTabCount)
 {
     if (!CanQuote(exePath))
         return std::nullopt;

@@ -22,8 +22,8 @@ struct Switch {
 
 // Compared in this order; the first match decides.
 constexpr Switch kSwitches[] = {
-    {L"/RizuD", LaunchMode::SiblingSite}, {L"/KavrinD", LaunchMode::Shortcut},
-    {L"/uninst", LaunchMode::Uninstall},  {L"/update", LaunchMode::Update},
+    {L"/RizuD", LaunchMode::SiblingSite},   {L"/KavrinD", LaunchMode::Shortcut},
+    {L"/uninst", LaunchMode::Uninstall},    {L"/update", LaunchMode::Update},
     {L"/newgm", LaunchMode::NewGameWindow}, {L"/gmhall", LaunchMode::HallGameWindow},
 };
 

@@ -18,8 +18,10 @@
 namespace {
 
 const wchar_t kFolderRefused[] =
-    L"无法安装 MorvaneTessaly极速登录器：文件夹\r\n%s\r\n不能设为仅系统和管理员可写，也无法移开。\r\n请删除该文件夹后重新安装。";
-const wchar_t kCopyRefused[] = L"无法安装 MorvaneTessaly极速登录器：安装的文件无法更新。\r\n请先退出正在运行的登录器，然后重新安装。";
+    L"无法安装 "
+    L"MorvaneTessaly极速登录器：文件夹\r\n%s\r\n不能设为仅系统和管理员可写，也无法移开。\r\n请删除该文件夹后重新安装。";
+const wchar_t kCopyRefused[] =
+    L"无法安装 MorvaneTessaly极速登录器：安装的文件无法更新。\r\n请先退出正在运行的登录器，然后重新安装。";
 
 void ReportFailure(const wchar_t* pszFormat, const wchar_t* pszPath)
 {

@@ -44,9 +44,8 @@ SidBytes OwnUserSid() noexcept
 class CTrustedSids {
 public:
     CTrustedSids() noexcept
-        : m_system(WellKnownSid(WinLocalSystemSid)),
-          m_administrators(WellKnownSid(WinBuiltinAdministratorsSid)),
-          m_ownUser(OwnUserSid())
+            : m_system(WellKnownSid(WinLocalSystemSid)), m_administrators(WellKnownSid(WinBuiltinAdministratorsSid)),
+              m_ownUser(OwnUserSid())
     {
     }
 
@@ -55,10 +54,7 @@ public:
     PSID Administrators() const noexcept { return Ptr(m_administrators); }
 
 private:
-    static PSID Ptr(const SidBytes& sid) noexcept
-    {
-        return sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
-    }
+    static PSID Ptr(const SidBytes& sid) noexcept { return sid.empty() ? nullptr : const_cast<BYTE*>(sid.data()); }
     static bool Equal(const SidBytes& sid, PSID pSid) noexcept
     {
         return !sid.empty() && pSid && ::IsValidSid(pSid) && ::EqualSid(Ptr(sid), pSid);
@@ -111,7 +107,7 @@ FolderState SecureFolder(const wchar_t* pszPath, PSECURITY_DESCRIPTOR pSd, const
     if (!folder) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FolderState::Missing
-                                                                                : FolderState::Untrusted;
+                                                                              : FolderState::Untrusted;
     }
     CFolderFacts facts = {};
     BY_HANDLE_FILE_INFORMATION info = {};
@@ -124,8 +120,8 @@ FolderState SecureFolder(const wchar_t* pszPath, PSECURITY_DESCRIPTOR pSd, const
 
     PSID pOwner = nullptr;
     PSECURITY_DESCRIPTOR pOwnerSd = nullptr;
-    if (::GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &pOwner, nullptr, nullptr,
-                          nullptr, &pOwnerSd) != ERROR_SUCCESS)
+    if (::GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &pOwner, nullptr, nullptr, nullptr,
+                          &pOwnerSd) != ERROR_SUCCESS)
         return FolderState::Untrusted;
     COwnedLocalMemory ownerSd(pOwnerSd);
     // Someone else's folder is moved aside as it is, not changed first.
@@ -137,13 +133,13 @@ FolderState SecureFolder(const wchar_t* pszPath, PSECURITY_DESCRIPTOR pSd, const
     PACL pDacl = nullptr;
     if (!::GetSecurityDescriptorDacl(pSd, &bPresent, &pDacl, &bDefaulted) || !bPresent)
         return FolderState::Untrusted;
-    facts.bAccessApplied = ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT,
-                                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                             nullptr, nullptr, pDacl, nullptr) == ERROR_SUCCESS;
+    facts.bAccessApplied =
+        ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                          nullptr, nullptr, pDacl, nullptr) == ERROR_SUCCESS;
     // The administrators as owner where the platform keeps it; whether it took is read back below.
     if (facts.bAccessApplied && !trusted.IsGroupOwner(pOwner) && trusted.Administrators())
-        ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, trusted.Administrators(),
-                          nullptr, nullptr, nullptr);
+        ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, trusted.Administrators(), nullptr,
+                          nullptr, nullptr);
     facts.bOthersMayWrite = !ReadsBackClosed(folder.Get(), trusted);
     return IsTrustworthyFolder(facts) ? FolderState::Trusted : FolderState::Untrusted;
 }
@@ -163,8 +159,7 @@ bool MoveAside(const wchar_t* pszPath) noexcept
 COwnedLocalMemory MakeAdminOnlyDescriptor() noexcept
 {
     PSECURITY_DESCRIPTOR pSd = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnlyFolderSddl, SDDL_REVISION_1, &pSd,
-                                                                 nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnlyFolderSddl, SDDL_REVISION_1, &pSd, nullptr))
         return COwnedLocalMemory();
     return COwnedLocalMemory(pSd);
 }

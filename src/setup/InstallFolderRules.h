@@ -8,16 +8,16 @@
 #include <vector>
 
 // The access rights that change a folder or what it holds, or its access (winnt.h values).
-inline constexpr uint32_t kFolderWriteRights = 0x00000002      // FILE_ADD_FILE / FILE_WRITE_DATA
-                                               | 0x00000004    // FILE_ADD_SUBDIRECTORY / FILE_APPEND_DATA
-                                               | 0x00000010    // FILE_WRITE_EA
-                                               | 0x00000040    // FILE_DELETE_CHILD
-                                               | 0x00000100    // FILE_WRITE_ATTRIBUTES
-                                               | 0x00010000    // DELETE
-                                               | 0x00040000    // WRITE_DAC
-                                               | 0x00080000    // WRITE_OWNER
-                                               | 0x10000000    // GENERIC_ALL
-                                               | 0x40000000;   // GENERIC_WRITE
+inline constexpr uint32_t kFolderWriteRights = 0x00000002     // FILE_ADD_FILE / FILE_WRITE_DATA
+                                               | 0x00000004   // FILE_ADD_SUBDIRECTORY / FILE_APPEND_DATA
+                                               | 0x00000010   // FILE_WRITE_EA
+                                               | 0x00000040   // FILE_DELETE_CHILD
+                                               | 0x00000100   // FILE_WRITE_ATTRIBUTES
+                                               | 0x00010000   // DELETE
+                                               | 0x00040000   // WRITE_DAC
+                                               | 0x00080000   // WRITE_OWNER
+                                               | 0x10000000   // GENERIC_ALL
+                                               | 0x40000000;  // GENERIC_WRITE
 
 struct CAceFacts {
     bool bDeny;        // an access-denied entry; every other kind is taken as granting its mask

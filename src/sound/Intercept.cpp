@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr size_t kSlotBytes = 128;     // moved code, its jump back, and the jump to the detour
-constexpr size_t kDetourJumpAt = 96;   // the jump to the detour sits at the end of the slot
+constexpr size_t kSlotBytes = 128;    // moved code, its jump back, and the jump to the detour
+constexpr size_t kDetourJumpAt = 96;  // the jump to the detour sits at the end of the slot
 constexpr size_t kMaxFollowedJumps = 8;
 constexpr uint64_t kNearRange = 0x7FF00000;  // a little less than 2 GB either way
 
@@ -115,11 +115,11 @@ struct CSuspendedThread {
 
 struct CInterceptTransaction::Change {
     void** ppPointer = nullptr;
-    uint8_t* pTarget = nullptr;            // the bytes overwritten
-    std::vector<uint8_t> newBytes;         // written at pTarget
-    std::vector<uint8_t> oldBytes;         // what they replace
-    void* pNewPointer = nullptr;           // *ppPointer after the commit
-    uint8_t* pSlot = nullptr;              // attach: the trampoline
+    uint8_t* pTarget = nullptr;                         // the bytes overwritten
+    std::vector<uint8_t> newBytes;                      // written at pTarget
+    std::vector<uint8_t> oldBytes;                      // what they replace
+    void* pNewPointer = nullptr;                        // *ppPointer after the commit
+    uint8_t* pSlot = nullptr;                           // attach: the trampoline
     std::vector<std::pair<size_t, size_t>> boundaries;  // source offset -> trampoline offset
     bool bAttach = true;
 };

@@ -80,8 +80,8 @@ X86Instruction DecodeX86(const uint8_t* pCode, size_t nAvailable) noexcept
             bOperand16 = true;
         else if (b == 0x67)
             bAddress32 = true;
-        else if (b == 0xF0 || b == 0xF2 || b == 0xF3 || b == 0x2E || b == 0x3E || b == 0x26 || b == 0x36 ||
-                 b == 0x64 || b == 0x65)
+        else if (b == 0xF0 || b == 0xF2 || b == 0xF3 || b == 0x2E || b == 0x3E || b == 0x26 || b == 0x36 || b == 0x64 ||
+                 b == 0x65)
             continue;
         else
             break;
@@ -144,19 +144,18 @@ X86Instruction DecodeX86(const uint8_t* pCode, size_t nAvailable) noexcept
             nImm = 1;
             return finish();
         }
-        if (op2 == 0x70 || op2 == 0x71 || op2 == 0x72 || op2 == 0x73 || op2 == 0xA4 || op2 == 0xAC ||
-            op2 == 0xBA || op2 == 0xC2 || op2 == 0xC4 || op2 == 0xC5 || op2 == 0xC6) {
+        if (op2 == 0x70 || op2 == 0x71 || op2 == 0x72 || op2 == 0x73 || op2 == 0xA4 || op2 == 0xAC || op2 == 0xBA ||
+            op2 == 0xC2 || op2 == 0xC4 || op2 == 0xC5 || op2 == 0xC6) {
             bModRm = true;
             nImm = 1;
             return finish();
         }
-        const bool bModRmGroup = (op2 <= 0x03) || op2 == 0x0D || (op2 >= 0x10 && op2 <= 0x17) ||
-                                 (op2 >= 0x18 && op2 <= 0x1F) || (op2 >= 0x28 && op2 <= 0x2F) ||
-                                 (op2 >= 0x40 && op2 <= 0x6F) || (op2 >= 0x74 && op2 <= 0x76) ||
-                                 (op2 >= 0x7E && op2 <= 0x7F) || (op2 >= 0x90 && op2 <= 0x9F) || op2 == 0xA3 ||
-                                 op2 == 0xA5 || op2 == 0xAB || op2 == 0xAD || op2 == 0xAE || op2 == 0xAF ||
-                                 (op2 >= 0xB0 && op2 <= 0xB1) || op2 == 0xB3 || (op2 >= 0xB6 && op2 <= 0xB7) ||
-                                 (op2 >= 0xBB && op2 <= 0xC1) || op2 == 0xC3 || op2 == 0xC7 || op2 >= 0xD0;
+        const bool bModRmGroup =
+            (op2 <= 0x03) || op2 == 0x0D || (op2 >= 0x10 && op2 <= 0x17) || (op2 >= 0x18 && op2 <= 0x1F) ||
+            (op2 >= 0x28 && op2 <= 0x2F) || (op2 >= 0x40 && op2 <= 0x6F) || (op2 >= 0x74 && op2 <= 0x76) ||
+            (op2 >= 0x7E && op2 <= 0x7F) || (op2 >= 0x90 && op2 <= 0x9F) || op2 == 0xA3 || op2 == 0xA5 || op2 == 0xAB ||
+            op2 == 0xAD || op2 == 0xAE || op2 == 0xAF || (op2 >= 0xB0 && op2 <= 0xB1) || op2 == 0xB3 ||
+            (op2 >= 0xB6 && op2 <= 0xB7) || (op2 >= 0xBB && op2 <= 0xC1) || op2 == 0xC3 || op2 == 0xC7 || op2 >= 0xD0;
         if (!bModRmGroup || op2 == 0xFF)
             return {};
         bModRm = true;

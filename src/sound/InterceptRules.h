@@ -17,10 +17,10 @@ enum class InterceptError {
 };
 
 struct X86Instruction {
-    size_t nLength = 0;  // 0: not decoded
+    size_t nLength = 0;   // 0: not decoded
     int nRipDispAt = -1;  // offset of a disp32 relative to the next instruction
     enum class Branch { None, Jcc8, Jmp8, Jcc32, Jmp32, Call32, Loop8 } branch = Branch::None;
-    int nRelAt = -1;  // offset of a branch's relative operand
+    int nRelAt = -1;         // offset of a branch's relative operand
     bool bEndsFlow = false;  // ret, jmp, int3, ud2, hlt: no fall-through
 };
 

@@ -5,15 +5,9 @@
 namespace {
 
 constexpr ProfileValueDef kValues[] = {
-    {L"Inst", 32, L"0"},
-    {L"Morvane", 32, L"0"},
-    {L"Game", 32, L"0"},
-    {L"UnInst", 32, L"0"},
-    {L"ShortKey", 32, L"0,121"},
-    {L"AltWndKey", 32, L"2,9"},
-    {L"SndKey", 32, L"2,81"},
-    {L"PopInfo", 1024, L""},
-    {L"PopEnable", 8, L""},
+    {L"Inst", 32, L"0"},      {L"Morvane", 32, L"0"},      {L"Game", 32, L"0"},
+    {L"UnInst", 32, L"0"},    {L"ShortKey", 32, L"0,121"}, {L"AltWndKey", 32, L"2,9"},
+    {L"SndKey", 32, L"2,81"}, {L"PopInfo", 1024, L""},     {L"PopEnable", 8, L""},
 };
 
 }  // namespace

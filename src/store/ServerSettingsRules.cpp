@@ -15,8 +15,7 @@ constexpr ServerSettingDef kSettings[kServerSettingCount] = {
      L"http://www.morvane.example.com/"},
     {ServerSetting::WebGamePageAddress, L"WebGamePageAddress", SettingForm::Address,
      L"http://web.tessaly.example.com/webgame/"},
-    {ServerSetting::LoginPageAddress, L"LoginPageAddress", SettingForm::Address,
-     L"http://www.tessaly.example.com/tq/"},
+    {ServerSetting::LoginPageAddress, L"LoginPageAddress", SettingForm::Address, L"http://www.tessaly.example.com/tq/"},
     {ServerSetting::QQSignInPagePrefix, L"QQSignInPagePrefix", SettingForm::Address,
      L"http://room.tessaly.example.com/qq.aspx?"},
     {ServerSetting::QQCallbackPageAddress, L"QQCallbackPageAddress", SettingForm::Address,
@@ -52,8 +51,7 @@ std::wstring_view Trim(std::wstring_view text) noexcept
 
 bool IsHostNameChar(wchar_t c) noexcept
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
-           c == L'.';
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
 }
 
 bool IsHostName(std::wstring_view name) noexcept

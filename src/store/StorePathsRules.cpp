@@ -43,8 +43,7 @@ std::wstring_view FileNameOf(std::wstring_view path) noexcept
     return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
 }
 
-bool MakeInstalledExePath(std::wstring_view installFolder, std::wstring_view exePath, wchar_t* out,
-                          size_t cap) noexcept
+bool MakeInstalledExePath(std::wstring_view installFolder, std::wstring_view exePath, wchar_t* out, size_t cap) noexcept
 {
     const std::wstring_view fileName = FileNameOf(exePath);
     if (installFolder.empty() || fileName.empty())
@@ -73,6 +72,7 @@ bool MakeFormerDesktopShortcut(std::wstring_view documents, std::wstring_view co
     const size_t deskSlash = commonDesktop.rfind(L'\\');
     if (docSlash == std::wstring_view::npos || deskSlash == std::wstring_view::npos)
         return Fail(out, cap);
-    return ComposeFitting(out, cap, {documents.substr(0, docSlash), commonDesktop.substr(deskSlash), L"\\",
-                                     LauncherName, kShortcutExtension});
+    return ComposeFitting(
+        out, cap,
+        {documents.substr(0, docSlash), commonDesktop.substr(deskSlash), L"\\", LauncherName, kShortcutExtension});
 }

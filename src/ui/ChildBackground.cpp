@@ -49,14 +49,14 @@ COwnedImageList MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow)
     return list;
 }
 
-bool CreateControlWindow(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD dwStyle, const RECT& rc,
-                         HWND hParent, UINT nId)
+bool CreateControlWindow(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD dwStyle, const RECT& rc, HWND hParent,
+                         UINT nId)
 {
     if (control.GetSafeHwnd())
         return false;
-    HWND hWnd = ::CreateWindowExW(0, className, text, dwStyle, rc.left, rc.top, rc.right - rc.left,
-                                  rc.bottom - rc.top, hParent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+    HWND hWnd =
+        ::CreateWindowExW(0, className, text, dwStyle, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hParent,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)), ::GetModuleHandleW(nullptr), nullptr);
     if (!hWnd)
         return false;
     if (!control.SubclassWindow(hWnd)) {

@@ -21,5 +21,5 @@ COwnedImageList MakeKeyedImageList(HBITMAP hStrip, int nFrames, int nGrow);
 
 // A window of a system control class subclassed onto `control`. The skinned controls destroy their
 // window with themselves, whether it was made here or bound from a dialog template.
-bool CreateControlWindow(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD dwStyle, const RECT& rc,
-                         HWND hParent, UINT nId);
+bool CreateControlWindow(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD dwStyle, const RECT& rc, HWND hParent,
+                         UINT nId);

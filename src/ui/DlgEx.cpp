@@ -169,8 +169,8 @@ LRESULT CDlgEx::OnNcHitTest(LPARAM lParam)
     ::ScreenToClient(m_hWnd, &pt);
     RECT rc{};
     ::GetClientRect(m_hWnd, &rc);
-    const SkinHit hit = SkinHitTest({pt.x, pt.y, rc.right, rc.bottom, m_nBorder, m_nCaptionHeight,
-                                     m_bMaximized != FALSE, m_bResizable != FALSE});
+    const SkinHit hit = SkinHitTest(
+        {pt.x, pt.y, rc.right, rc.bottom, m_nBorder, m_nCaptionHeight, m_bMaximized != FALSE, m_bResizable != FALSE});
     if (hit == kHitDefault)
         return Default(WM_NCHITTEST, 0, lParam);
     return hit;

@@ -77,9 +77,9 @@ void CDlgEx::ComposeSkin(HDC hDC, const RECT& rcPart)
         if (!srcDC)
             return;
         CSelectObject selectBack(srcDC.Get(), m_bmpBack.Get());
-        for (const SkinPiece& piece : BackgroundPieces(m_nBackMode, m_nBorder, m_nCaptionHeight,
-                                                       rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, image.cx,
-                                                       image.cy)) {
+        for (const SkinPiece& piece :
+             BackgroundPieces(m_nBackMode, m_nBorder, m_nCaptionHeight, rcWnd.right - rcWnd.left,
+                              rcWnd.bottom - rcWnd.top, image.cx, image.cy)) {
             const SkinBox& d = piece.dst;
             const SkinBox& s = piece.src;
             if (piece.bStretch)

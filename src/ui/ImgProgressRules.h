@@ -2,9 +2,9 @@
 #pragma once
 
 struct CFillParts {
-    int nLeftWidth = 0;    // the fill image's first columns, drawn at the fill's left edge
-    int nRightWidth = 0;   // the image's last columns, drawn right after the left part
-    int nRightSourceX = 0; // first source column of the right part
+    int nLeftWidth = 0;     // the fill image's first columns, drawn at the fill's left edge
+    int nRightWidth = 0;    // the image's last columns, drawn right after the left part
+    int nRightSourceX = 0;  // first source column of the right part
 };
 
 // The filled length is the position's share of the fill width, truncated; half of it comes from the

@@ -87,8 +87,7 @@ HBITMAP MakeKeyedBitmap(Gdiplus::GpBitmap* pImage, COLORREF clrKey)
 
     Gdiplus::GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     Gdiplus::BitmapData data{};
-    if (gp::GdipBitmapLockBits(pImage, &all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
-            Gdiplus::Ok ||
+    if (gp::GdipBitmapLockBits(pImage, &all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok ||
         !data.Scan0)
         return nullptr;
     ConvertToKeyedRows(static_cast<const std::uint8_t*>(data.Scan0), data.Stride, static_cast<int>(width),
@@ -128,16 +127,14 @@ HBITMAP LoadPictureFile(LPCWSTR lpPath, int* pWidth, int* pHeight)
     int width = 0, height = 0;
     HBITMAP hResult = nullptr;
     Gdiplus::GpImage* pRaw = nullptr;
-    if (lpPath && *lpPath && StartProcessGdiplus() && gp::GdipLoadImageFromFile(lpPath, &pRaw) == Gdiplus::Ok &&
-        pRaw) {
+    if (lpPath && *lpPath && StartProcessGdiplus() && gp::GdipLoadImageFromFile(lpPath, &pRaw) == Gdiplus::Ok && pRaw) {
         CImagePtr image(pRaw);
         UINT w = 0, h = 0;
         gp::GdipGetImageWidth(pRaw, &w);
         gp::GdipGetImageHeight(pRaw, &h);
         COwnedMemoryDC memDC(::CreateCompatibleDC(nullptr));
-        COwnedBitmap section(IsAcceptedPictureSize(w, h)
-                                  ? CreateSection32(static_cast<int>(w), static_cast<int>(h), nullptr)
-                                  : nullptr);
+        COwnedBitmap section(
+            IsAcceptedPictureSize(w, h) ? CreateSection32(static_cast<int>(w), static_cast<int>(h), nullptr) : nullptr);
         if (memDC && section) {
             {
                 CSelectObject select(memDC.Get(), section.Get());

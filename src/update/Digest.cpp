@@ -12,7 +12,8 @@ CDigest::CDigest(const wchar_t* pszAlgorithm) noexcept
 
 bool CDigest::Add(const void* pData, ULONG cb) noexcept
 {
-    return m_hash && BCRYPT_SUCCESS(::BCryptHashData(m_hash.Get(), static_cast<PUCHAR>(const_cast<void*>(pData)), cb, 0));
+    return m_hash &&
+           BCRYPT_SUCCESS(::BCryptHashData(m_hash.Get(), static_cast<PUCHAR>(const_cast<void*>(pData)), cb, 0));
 }
 
 bool CDigest::Finish(void* pOut, ULONG cb) noexcept

@@ -15,7 +15,8 @@ void CentreOnDesktop(HWND hWnd)
     const int cx = rcWnd.right - rcWnd.left;
     const int cy = rcWnd.bottom - rcWnd.top;
     ::SetWindowPos(hWnd, nullptr, rcDesk.left + (rcDesk.right - rcDesk.left - cx) / 2,
-                   rcDesk.top + (rcDesk.bottom - rcDesk.top - cy) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                   rcDesk.top + (rcDesk.bottom - rcDesk.top - cy) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

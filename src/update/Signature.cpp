@@ -31,8 +31,7 @@ public:
         m_data.dwStateAction = WTD_STATEACTION_VERIFY;
         m_data.dwProvFlags = WTD_REVOCATION_CHECK_NONE | WTD_CACHE_ONLY_URL_RETRIEVAL;
         GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-        m_nStatus = static_cast<uint32_t>(
-            ::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &m_data));
+        m_nStatus = static_cast<uint32_t>(::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &m_data));
     }
     CTrustState(const CTrustState&) = delete;
     CTrustState& operator=(const CTrustState&) = delete;

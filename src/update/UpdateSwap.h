@@ -7,11 +7,11 @@
 #include <optional>
 
 enum class SwapResult {
-    Swapped,       // the new executable is at the launcher's path, the old one under "OldKavrin.exe"
-    NotDownloaded, // cancelled, or the download failed
-    Refused,       // not signed by the pinned publisher
-    NoPublisher,   // nothing to verify against (unsigned launcher, no setting): nothing fetched
-    MoveFailed,    // a move failed; the old executable is back at the launcher's path
+    Swapped,        // the new executable is at the launcher's path, the old one under "OldKavrin.exe"
+    NotDownloaded,  // cancelled, or the download failed
+    Refused,        // not signed by the pinned publisher
+    NoPublisher,    // nothing to verify against (unsigned launcher, no setting): nothing fetched
+    MoveFailed,     // a move failed; the old executable is back at the launcher's path
 };
 
 // Downloads the address into "NewKavrin.exe" beside the executable with the progress window,
@@ -24,4 +24,3 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress);
 // handle; if that fails the first move is undone.
 SwapResult ExchangeExecutables(HANDLE hNew, const wchar_t* pszNewPath, const wchar_t* pszExePath,
                                const wchar_t* pszOldPath);
-

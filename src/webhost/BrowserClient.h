@@ -26,8 +26,8 @@ public:
     // True: no context menu at all (the browser's default menu otherwise).
     virtual bool RefuseContextMenu();
     // IDocHostShowUI; S_FALSE lets the browser show its own box or help.
-    virtual HRESULT ShowMessage(HWND hWnd, LPOLESTR pszText, LPOLESTR pszCaption, DWORD dwType,
-                                LPOLESTR pszHelpFile, DWORD dwHelpContext, LRESULT* pResult);
+    virtual HRESULT ShowMessage(HWND hWnd, LPOLESTR pszText, LPOLESTR pszCaption, DWORD dwType, LPOLESTR pszHelpFile,
+                                DWORD dwHelpContext, LRESULT* pResult);
     virtual HRESULT ShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData, POINT ptMouse,
                              IDispatch* pDispatchObjectHit);
 

@@ -173,8 +173,8 @@ STDMETHODIMP CWebBrowserEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WOR
     return S_OK;
 }
 
-STDMETHODIMP CPageEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pParams,
-                                    VARIANT* pVarResult, EXCEPINFO*, UINT*)
+STDMETHODIMP CPageEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pParams, VARIANT* pVarResult,
+                                    EXCEPINFO*, UINT*)
 {
     CBrowserEventTarget* pTarget = m_pTarget;
     if (!pTarget)

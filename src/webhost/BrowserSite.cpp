@@ -248,8 +248,8 @@ struct CBrowserSite::CParts {
     };
 
     explicit CParts(CBrowserSite* pSite)
-        : m_clientSite(pSite), m_frame(pSite), m_inPlaceSite(pSite), m_uiHandler(pSite), m_showUI(pSite),
-          m_ambient(pSite)
+            : m_clientSite(pSite), m_frame(pSite), m_inPlaceSite(pSite), m_uiHandler(pSite), m_showUI(pSite),
+              m_ambient(pSite)
     {
     }
 

@@ -37,8 +37,8 @@ public:
 
     // IDocHostShowUI, given to the client by default; a site of a particular window may answer
     // itself. Never throw.
-    virtual HRESULT OnShowMessage(HWND hWnd, LPOLESTR pszText, LPOLESTR pszCaption, DWORD dwType,
-                                  LPOLESTR pszHelpFile, DWORD dwHelpContext, LRESULT* pResult) noexcept;
+    virtual HRESULT OnShowMessage(HWND hWnd, LPOLESTR pszText, LPOLESTR pszCaption, DWORD dwType, LPOLESTR pszHelpFile,
+                                  DWORD dwHelpContext, LRESULT* pResult) noexcept;
     virtual HRESULT OnShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData, POINT ptMouse,
                                IDispatch* pDispatchObjectHit) noexcept;
 

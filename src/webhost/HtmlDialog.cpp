@@ -2,9 +2,7 @@
 
 #include "webhost/BrowserSite.h"
 
-CDHtmlDialog::CDHtmlDialog(UINT nTemplateId, HWND hOwner) noexcept : CDialog(nTemplateId, hOwner), m_browser(*this)
-{
-}
+CDHtmlDialog::CDHtmlDialog(UINT nTemplateId, HWND hOwner) noexcept : CDialog(nTemplateId, hOwner), m_browser(*this) {}
 
 CDHtmlDialog::~CDHtmlDialog()
 {

@@ -158,7 +158,8 @@ double Median(std::vector<double> v)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc > 2 && std::wstring(argv[1]) == L"post") {
-        ::PostMessageW(reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(argv[2], nullptr, 10))), kPosted, 0, 0);
+        ::PostMessageW(reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::wcstoll(argv[2], nullptr, 10))), kPosted,
+                       0, 0);
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
@@ -172,7 +173,8 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring folder = ExeFolder();
     const std::wstring peerArg = std::to_wstring(reinterpret_cast<std::intptr_t>(hPeer));
     const std::wstring self = L"\"" + folder + L"\\bench_game.exe\" post " + peerArg;
-    const std::wstring player = L"\"" + folder + L"\\..\\..\\win\\login\\kavrin_page_player.exe\" /newgm /" + peerArg + L" /0";
+    const std::wstring player =
+        L"\"" + folder + L"\\..\\..\\win\\login\\kavrin_page_player.exe\" /newgm /" + peerArg + L" /0";
     const std::wstring hallPath = argc > 2 ? argv[2] : folder + L"\\..\\..\\..\\Kavrin.exe";
     const std::wstring barePath = argc > 3 ? argv[3] : folder + L"\\..\\login\\bench_bare_browser.exe";
     const std::wstring hall = L"\"" + hallPath + L"\" /gmhall /" + peerArg;
@@ -180,7 +182,8 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring script = folder + L"\\bench-page.txt";
     {
         std::ofstream out(script.c_str(), std::ios::binary);
-        out << "nav app://loadgame|S1\xE6\x9C\x8D-X\xE3\x80\x8B" "aaaa-alice|http://127.0.0.1:1/s1/game.aspx\n";
+        out << "nav app://loadgame|S1\xE6\x9C\x8D-X\xE3\x80\x8B"
+               "aaaa-alice|http://127.0.0.1:1/s1/game.aspx\n";
     }
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_SCRIPT", script.c_str());
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_REPORT", (folder + L"\\bench-page-report.txt").c_str());
@@ -220,8 +223,9 @@ int wmain(int argc, wchar_t** argv)
         End(host, nullptr);
         if (r < 0)
             continue;
-        std::printf("round %d: accepted login to attached %.1f ms, spawn and post %.1f ms; game %.1f MB, bare %.1f MB\n",
-                    r, dLogin, dPost, dGameMb, dBareMb);
+        std::printf(
+            "round %d: accepted login to attached %.1f ms, spawn and post %.1f ms; game %.1f MB, bare %.1f MB\n", r,
+            dLogin, dPost, dGameMb, dBareMb);
         loginMs.push_back(dLogin);
         postMs.push_back(dPost);
         gameMb.push_back(dGameMb);

@@ -28,8 +28,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int)
     wc.hInstance = hInst;
     wc.lpszClassName = L"KavrinBareBrowser";
     ::RegisterClassW(&wc);
-    HWND hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"bare", WS_POPUP, 0, 0, 818, 600, nullptr, nullptr, hInst,
-                                  nullptr);
+    HWND hWnd =
+        ::CreateWindowExW(0, wc.lpszClassName, L"bare", WS_POPUP, 0, 0, 818, 600, nullptr, nullptr, hInst, nullptr);
     CBrowserClient client;
     CBrowserHost browser(client);
     RECT rc{0, 0, 609, 301};

@@ -134,13 +134,13 @@ int wmain(int argc, wchar_t** argv)
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"KavrinBenchPeer";
     ::RegisterClassW(&wc);
-    HWND hPeer = ::CreateWindowExW(0, wc.lpszClassName, L"peer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+    HWND hPeer = ::CreateWindowExW(0, wc.lpszClassName, L"peer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                   nullptr);
     const std::wstring folder = ExeFolder();
     const std::wstring launcherPath = argc > 2 ? argv[2] : folder + L"\\..\\..\\..\\Kavrin.exe";
     const std::wstring barePath = argc > 3 ? argv[3] : folder + L"\\bench_bare_browser.exe";
-    const std::wstring login = L"\"" + launcherPath + L"\" /newgm /" +
-                               std::to_wstring(reinterpret_cast<std::intptr_t>(hPeer)) + L" /0";
+    const std::wstring login =
+        L"\"" + launcherPath + L"\" /newgm /" + std::to_wstring(reinterpret_cast<std::intptr_t>(hPeer)) + L" /0";
     const std::wstring bare = L"\"" + barePath + L"\"";
 
     std::vector<double> loginMs, bareMs, loginMb, bareMb;

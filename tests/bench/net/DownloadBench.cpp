@@ -118,8 +118,8 @@ int WithWorker(const wchar_t* pszAddress, unsigned nChunk, const wchar_t* pszFil
 {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
-    COwnedWindow frame(::CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr,
-                                         nullptr, nullptr, nullptr));
+    COwnedWindow frame(::CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr, nullptr,
+                                         nullptr, nullptr));
     COwnedWindow bar(::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 280, 12, frame.Get(),
                                        nullptr, nullptr, nullptr));
     COwnedWindow label(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 30, 280, 16, frame.Get(),

@@ -183,8 +183,8 @@ int wmain(int argc, wchar_t** argv)
     std::printf("child repaint (RedrawWindow, painted on screen):\n");
     Pair sumRepaint{0, 0};
     for (const Child& c : children) {
-        const Pair t = MedianMicroseconds(rounds, perRound, [&] { RepaintChild(c.hSmall); },
-                                          [&] { RepaintChild(c.hLarge); });
+        const Pair t = MedianMicroseconds(
+            rounds, perRound, [&] { RepaintChild(c.hSmall); }, [&] { RepaintChild(c.hLarge); });
         sumRepaint.small += t.small;
         sumRepaint.large += t.large;
         row(c.name, t);
@@ -194,8 +194,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("skin behind the child (the parent's share of a repaint):\n");
     Pair sumSkin{0, 0};
     for (const Child& c : children) {
-        const Pair t = MedianMicroseconds(rounds, perRound, [&] { ProtocolOnly(c.hSmall, screen.Get()); },
-                                          [&] { ProtocolOnly(c.hLarge, screen.Get()); });
+        const Pair t = MedianMicroseconds(
+            rounds, perRound, [&] { ProtocolOnly(c.hSmall, screen.Get()); },
+            [&] { ProtocolOnly(c.hLarge, screen.Get()); });
         sumSkin.small += t.small;
         sumSkin.large += t.large;
         row(c.name, t);
@@ -203,8 +204,9 @@ int wmain(int argc, wchar_t** argv)
     row("all three", sumSkin);
 
     std::printf("for comparison, the whole window's skin (a child's share before):\n");
-    row("whole window", MedianMicroseconds(rounds, perRound / 10, [&] { ComposeWholeWindow(small, screen.Get()); },
-                                           [&] { ComposeWholeWindow(large, screen.Get()); }));
+    row("whole window", MedianMicroseconds(
+                            rounds, perRound / 10, [&] { ComposeWholeWindow(small, screen.Get()); },
+                            [&] { ComposeWholeWindow(large, screen.Get()); }));
 
     std::printf("child repaint ratio 1920x1080 / 300x200: %.2f; skin share ratio: %.2f (aim: below 1.5)\n",
                 sumRepaint.large / sumRepaint.small, sumSkin.large / sumSkin.small);

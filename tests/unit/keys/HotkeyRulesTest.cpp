@@ -22,16 +22,31 @@ TEST(KeyName, NamesOfEachRange)
         int vk;
         const wchar_t* name;
     } cases[] = {
-        {8, L"Back"},      {9, L"Tab"},        {13, L"Enter"},         {16, L"Shift"},     {17, L"Ctrl"},
-        {18, L"Alt"},      {19, L"Pause Break"}, {20, L"Caps"},        {27, L"Esc"},       {33, L"Page Up"},
-        {34, L"Page Down"}, {35, L"End"},      {36, L"Home"},          {37, L"Left"},      {38, L"Up"},
-        {39, L"Right"},    {40, L"Down"},      {45, L"Insert"},        {46, L"Del"},       {48, L"0"},
-        {57, L"9"},        {65, L"A"},         {81, L"Q"},             {90, L"Z"},         {91, L"LWin"},
-        {92, L"RWin"},     {96, L"Num 0"},     {105, L"Num 9"},        {106, L"Num *"},    {107, L"Num +"},
-        {109, L"Num -"},   {110, L"Num Del"},  {111, L"Num /"},        {112, L"F1"},       {121, L"F10"},
-        {123, L"F12"},     {144, L"Num Lock"}, {145, L"Scroll Lock"},  {186, L";"},        {187, L"+"},
-        {188, L","},       {189, L"-"},        {190, L"."},            {191, L"/"},        {192, L"`"},
-        {219, L"["},       {220, L"\\"},       {221, L"]"},            {222, L"'"},
+        {8, L"Back"},         {9, L"Tab"},
+        {13, L"Enter"},       {16, L"Shift"},
+        {17, L"Ctrl"},        {18, L"Alt"},
+        {19, L"Pause Break"}, {20, L"Caps"},
+        {27, L"Esc"},         {33, L"Page Up"},
+        {34, L"Page Down"},   {35, L"End"},
+        {36, L"Home"},        {37, L"Left"},
+        {38, L"Up"},          {39, L"Right"},
+        {40, L"Down"},        {45, L"Insert"},
+        {46, L"Del"},         {48, L"0"},
+        {57, L"9"},           {65, L"A"},
+        {81, L"Q"},           {90, L"Z"},
+        {91, L"LWin"},        {92, L"RWin"},
+        {96, L"Num 0"},       {105, L"Num 9"},
+        {106, L"Num *"},      {107, L"Num +"},
+        {109, L"Num -"},      {110, L"Num Del"},
+        {111, L"Num /"},      {112, L"F1"},
+        {121, L"F10"},        {123, L"F12"},
+        {144, L"Num Lock"},   {145, L"Scroll Lock"},
+        {186, L";"},          {187, L"+"},
+        {188, L","},          {189, L"-"},
+        {190, L"."},          {191, L"/"},
+        {192, L"`"},          {219, L"["},
+        {220, L"\\"},         {221, L"]"},
+        {222, L"'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyName(c.vk), c.name) << c.vk;
@@ -87,7 +102,7 @@ TEST(HotkeyMatch, ModifiersMustBeExact)
     EXPECT_FALSE(HotkeyMatches(sound, 81, 6));  // Ctrl+Shift+Q
     EXPECT_FALSE(HotkeyMatches(sound, 81, 0));
     EXPECT_FALSE(HotkeyMatches(sound, 82, 2));
-    EXPECT_FALSE(HotkeyMatches({0, 0}, 0, 0));    // no key never matches
+    EXPECT_FALSE(HotkeyMatches({0, 0}, 0, 0));      // no key never matches
     EXPECT_FALSE(HotkeyMatches({-1, -1}, -1, -1));  // not loaded yet: nothing a keystroke carries
     EXPECT_FALSE(HotkeyMatches({-1, -1}, 121, 0));
 }

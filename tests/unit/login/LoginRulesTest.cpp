@@ -70,7 +70,7 @@ TEST(TabTitle, ServerMiddleAndAccount)
         {L"S12服-龙腾-bob", L"12", L"bob", L"12服-龙腾-bob"},
         {L"SSS服-m-acc", L"", L"acc", L"服-m-acc"},
         {L"s3服-m-acc", L"s3", L"acc", L"s3服-m-acc"},  // only capital S goes
-        {L"3服-》ab-x", L"3", L"x", L"3服-ab-x"},        // fewer than four after the mark
+        {L"3服-》ab-x", L"3", L"x", L"3服-ab-x"},       // fewer than four after the mark
         {L"3服-noaccount", L"3", L"3服-noaccount", L"3服--3服-noaccount"},
         {L"3服-", L"3", L"3服-", L"3服--3服-"},
         {L"3服--acc", L"3", L"acc", L"3服--acc"},

@@ -26,16 +26,15 @@ TEST(MainKeys, SwallowedAndForwarded)
         bool bSwallowed, bForwarded;
     };
     const Case cases[] = {
-        {{0x100, 0x1B, 1}, true, false},           // Esc
-        {{0x100, 0x20, 1}, true, false},           // Space
-        {{0x101, 0x1B, 1}, false, false},          // Esc released
-        {{0x100, 0x74, 1}, false, true},           // F5
-        {{0x100, 0x74, 7316}, false, true},        // the menu's refresh
-        {{0x104, 0x74, 1}, false, false},          // Alt+F5
-        {{0x102, 4, 0x00200001}, false, true},     // Ctrl+D
-        {{0x102, 4, 0x00210001}, false, false},    // another scan code
-        {{0x102, 5, 0x00200001}, false, false},
-        {{0x100, 0x0D, 1}, false, false},          // Enter
+        {{0x100, 0x1B, 1}, true, false},                                           // Esc
+        {{0x100, 0x20, 1}, true, false},                                           // Space
+        {{0x101, 0x1B, 1}, false, false},                                          // Esc released
+        {{0x100, 0x74, 1}, false, true},                                           // F5
+        {{0x100, 0x74, 7316}, false, true},                                        // the menu's refresh
+        {{0x104, 0x74, 1}, false, false},                                          // Alt+F5
+        {{0x102, 4, 0x00200001}, false, true},                                     // Ctrl+D
+        {{0x102, 4, 0x00210001}, false, false},                                    // another scan code
+        {{0x102, 5, 0x00200001}, false, false}, {{0x100, 0x0D, 1}, false, false},  // Enter
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSwallowedKey(c.msg), c.bSwallowed) << c.msg.message << " " << c.msg.wParam;

@@ -25,9 +25,9 @@ TEST(Notice, SevenFieldsSplitAtTheBars)
 TEST(Notice, RefusedRecords)
 {
     const std::wstring longTitle(kNoticeTitleChars, L'x');
-    for (const std::wstring& bad : {std::wstring(L"1|2099-1-1|t||x"), std::wstring(L""),
-                                   std::wstring(L"1|2099-1-1|") + longTitle + L"||x||1",
-                                   std::wstring(kNoticeIdChars, L'1') + L"|2099-1-1|t||x||1"})
+    for (const std::wstring& bad :
+         {std::wstring(L"1|2099-1-1|t||x"), std::wstring(L""), std::wstring(L"1|2099-1-1|") + longTitle + L"||x||1",
+          std::wstring(kNoticeIdChars, L'1') + L"|2099-1-1|t||x||1"})
         EXPECT_FALSE(SplitNotice(bad)) << testing::PrintToString(bad);
     EXPECT_FALSE(SplitNotice(L"1|2099-1-1|t||x|1"));
     const std::wstring fitting(kNoticeTitleChars - 1, L'x');
@@ -42,15 +42,15 @@ TEST(Notice, CompareDatesIsTodayMinusTheLastDay)
         int result;
     } cases[] = {
         {L"2026-12-21", L"2026-12-21", 0},
-        {L"2026-12-20", L"2026-12-21", 1},    // yesterday's notice: expired
+        {L"2026-12-20", L"2026-12-21", 1},  // yesterday's notice: expired
         {L"2026-12-22", L"2026-12-21", -1},
-        {L"2025-12-21", L"2026-12-21", 1},    // years first
-        {L"2026-11-30", L"2026-12-01", 1},    // then months
-        {L"2026-1-5", L"2026-01-05", 0},      // numbers, not texts
+        {L"2025-12-21", L"2026-12-21", 1},        // years first
+        {L"2026-11-30", L"2026-12-01", 1},        // then months
+        {L"2026-1-5", L"2026-01-05", 0},          // numbers, not texts
         {L"2026-12-21 23:59", L"2026-12-21", 0},  // after a space ignored
-        {L"", L"2026-12-21", 1},               // no "-": expired
+        {L"", L"2026-12-21", 1},                  // no "-": expired
         {L"tomorrow", L"2026-12-21", 1},
-        {L"2026-12", L"2026-12-21", 1},        // no second "-"
+        {L"2026-12", L"2026-12-21", 1},  // no second "-"
         {L"2026-12-21", L"garbage", -1},
         {L"x", L"y", 0},
     };

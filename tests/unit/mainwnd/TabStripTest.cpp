@@ -24,9 +24,9 @@ TEST(TabStrip, HitBandEdges)
     };
     const Case cases[] = {
         {120, 10, 1, false},  // x must be greater than 120
-        {121, 10, 1, true},   {308, 10, 1, true},  {309, 10, 1, false}, {309, 10, 2, true},
-        {686, 10, 3, true},   {687, 10, 3, false}, {200, 2, 1, false},  {200, 3, 1, true},
-        {200, 24, 1, true},   {200, 25, 1, false}, {200, 10, 0, false},
+        {121, 10, 1, true},  {308, 10, 1, true},  {309, 10, 1, false}, {309, 10, 2, true},
+        {686, 10, 3, true},  {687, 10, 3, false}, {200, 2, 1, false},  {200, 3, 1, true},
+        {200, 24, 1, true},  {200, 25, 1, false}, {200, 10, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsInTabStrip({c.x, c.y}, c.nTabs), c.bIn) << c.x << "," << c.y << " n=" << c.nTabs;

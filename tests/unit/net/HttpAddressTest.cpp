@@ -30,8 +30,8 @@ TEST(HttpAddress, SplitsHostPortAndObjectName)
     EXPECT_EQ(bare->port, 80);
     EXPECT_EQ(bare->object, L"");
 
-    const std::optional<HttpTarget> query = Split(L"127.0.0.1:9/active.htm?tag=kavrin&ver=3.0.0.1&count=1",
-                                                  SchemeHandling::None);
+    const std::optional<HttpTarget> query =
+        Split(L"127.0.0.1:9/active.htm?tag=kavrin&ver=3.0.0.1&count=1", SchemeHandling::None);
     ASSERT_TRUE(query);
     EXPECT_EQ(query->host, L"127.0.0.1");
     EXPECT_EQ(query->port, 9);

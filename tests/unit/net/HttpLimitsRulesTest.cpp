@@ -17,9 +17,9 @@ HttpTarget Target(const wchar_t* pszHost, uint16_t port, const wchar_t* pszObjec
 
 TEST(HttpLimits, EveryCallerIsBoundedAndExecutablesArePacedNotCut)
 {
-    for (HttpCaller caller : {HttpCaller::StatisticsPing, HttpCaller::UpdateConfig, HttpCaller::NewExecutable,
-                              HttpCaller::NoticeText, HttpCaller::NoticePicture, HttpCaller::HallConfig,
-                              HttpCaller::HallExecutable}) {
+    for (HttpCaller caller :
+         {HttpCaller::StatisticsPing, HttpCaller::UpdateConfig, HttpCaller::NewExecutable, HttpCaller::NoticeText,
+          HttpCaller::NoticePicture, HttpCaller::HallConfig, HttpCaller::HallExecutable}) {
         const HttpTimeLimits limits = TimeLimitsFor(caller);
         EXPECT_GT(limits.nConnectMs, 0u);
         EXPECT_GT(limits.nIdleMs, 0u);

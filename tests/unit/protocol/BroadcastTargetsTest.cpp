@@ -9,18 +9,12 @@ TEST(IsLauncherMainWindow, ClassAndTextMustBothMatchExactly)
         const wchar_t* text;
         bool expected;
     } cases[] = {
-        {L"#32770", L"Morvane - Tessaly", true},
-        {L"#32770", L"morvane - tessaly", false},
-        {L"#32770", L"MORVANE - TESSALY", false},
-        {L"#32770", L"Morvane - Tessaly ", false},
-        {L"#32770", L" Morvane - Tessaly", false},
-        {L"#32770", L"Morvane - Tessal", false},
-        {L"#32770", L"Morvane-Tessaly", false},
-        {L"#32770", L"", false},
-        {L"#32771", L"Morvane - Tessaly", false},
-        {L"#3277", L"Morvane - Tessaly", false},
-        {L"#327700", L"Morvane - Tessaly", false},
-        {L"Dialog", L"Morvane - Tessaly", false},
+        {L"#32770", L"Morvane - Tessaly", true},   {L"#32770", L"morvane - tessaly", false},
+        {L"#32770", L"MORVANE - TESSALY", false},  {L"#32770", L"Morvane - Tessaly ", false},
+        {L"#32770", L" Morvane - Tessaly", false}, {L"#32770", L"Morvane - Tessal", false},
+        {L"#32770", L"Morvane-Tessaly", false},    {L"#32770", L"", false},
+        {L"#32771", L"Morvane - Tessaly", false},  {L"#3277", L"Morvane - Tessaly", false},
+        {L"#327700", L"Morvane - Tessaly", false}, {L"Dialog", L"Morvane - Tessaly", false},
         {L"", L"Morvane - Tessaly", false},
     };
     for (const Case& c : cases)

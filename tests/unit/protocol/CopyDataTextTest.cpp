@@ -86,7 +86,12 @@ TEST(CopyDataText, HostilePayloadsAreReadWithinTheirBytesOrRefused)
         {"one unit too long without terminator", Le(Repeat(u'm', max + 1)), SIZE_MAX, std::nullopt},
         {"huge cbData, too long", Le(Repeat(u'h', max + 1)), SIZE_MAX - 1, std::nullopt},
         {"huge cbData, terminated early", LeZ(u"ok"), std::size_t{1} << 40, u"ok"},
-        {"surrogates kept as units", LeZ(u"\xD800" u"a\xDFFF"), SIZE_MAX, u"\xD800" u"a\xDFFF"},
+        {"surrogates kept as units",
+         LeZ(u"\xD800"
+             u"a\xDFFF"),
+         SIZE_MAX,
+         u"\xD800"
+         u"a\xDFFF"},
     };
     for (Case& c : cases) {
         const std::size_t size = c.bytes.size();

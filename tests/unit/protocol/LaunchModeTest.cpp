@@ -35,13 +35,13 @@ TEST(DecideLaunchMode, FirstArgumentSelectsIgnoringCase)
         const wchar_t* arg;
         LaunchMode mode;
     } cases[] = {
-        {L"/RizuD", LaunchMode::SiblingSite},     {L"/rizud", LaunchMode::SiblingSite},
-        {L"/KavrinD", LaunchMode::Shortcut},      {L"/KAVRIND", LaunchMode::Shortcut},
-        {L"/uninst", LaunchMode::Uninstall},      {L"/UNINST", LaunchMode::Uninstall},
-        {L"/update", LaunchMode::Update},         {L"/Update", LaunchMode::Update},
-        {L"/newGM", LaunchMode::NewGameWindow},   {L"/GMHALL", LaunchMode::HallGameWindow},
+        {L"/RizuD", LaunchMode::SiblingSite},      {L"/rizud", LaunchMode::SiblingSite},
+        {L"/KavrinD", LaunchMode::Shortcut},       {L"/KAVRIND", LaunchMode::Shortcut},
+        {L"/uninst", LaunchMode::Uninstall},       {L"/UNINST", LaunchMode::Uninstall},
+        {L"/update", LaunchMode::Update},          {L"/Update", LaunchMode::Update},
+        {L"/newGM", LaunchMode::NewGameWindow},    {L"/GMHALL", LaunchMode::HallGameWindow},
         {L"/uninstall", LaunchMode::NotInstalled}, {L"uninst", LaunchMode::NotInstalled},
-        {L"/upd", LaunchMode::NotInstalled},      {L"", LaunchMode::NotInstalled},
+        {L"/upd", LaunchMode::NotInstalled},       {L"", LaunchMode::NotInstalled},
         {L"/newgm ", LaunchMode::NotInstalled},
     };
     for (const Case& c : cases)
@@ -97,17 +97,17 @@ TEST(DecideLaunchMode, MissingOrOddGameWindowArgumentsAreSafe)
         long peer;
         long tabs;
     } cases[] = {
-        {{L"/newgm"}, 0, 0},                       // no peer at all
-        {{L"/newgm", L"/656"}, 656, 0},            // no tab count
+        {{L"/newgm"}, 0, 0},             // no peer at all
+        {{L"/newgm", L"/656"}, 656, 0},  // no tab count
         {{L"/newgm", L"", L""}, 0, 0},
         {{L"/newgm", L"/", L"/"}, 0, 0},
         {{L"/newgm", L"/abc", L"/x1"}, 0, 0},
         {{L"/newgm", L"/12ab", L"/3z"}, 12, 3},
-        {{L"/newgm", L"656", L"2"}, 56, 0},        // the first character is skipped whatever it is
+        {{L"/newgm", L"656", L"2"}, 56, 0},  // the first character is skipped whatever it is
         {{L"/newgm", L"/-5", L"/-1"}, -5, -1},
         // Cut to the buffers: 15 characters of the handle, 7 of the tab count.
         {{L"/newgm", L"/12345678901234567890", L"/123456789"}, 2147483647L, 123456},
-        {{L"/newgm", L"/00000000000009", L"/000009"}, 9, 9},     // 15 and 7 characters: all read
+        {{L"/newgm", L"/00000000000009", L"/000009"}, 9, 9},    // 15 and 7 characters: all read
         {{L"/newgm", L"/000000000000009", L"/0000009"}, 0, 0},  // one more: the last digit is cut
         {{L"/newgm", L"/999999999", L"/1"}, 999999999, 1},
     };

@@ -18,7 +18,9 @@ TEST(InstallFolderRules, OthersMayWriteWhenAnUntrustedEntryGrantsAnyWriteRight)
         bool bOthersMayWrite;
     };
     const Case cases[] = {
-        {"the launcher's list", true, {{false, true, kFullControl}, {false, true, kFullControl}, {false, false, kReadRun}},
+        {"the launcher's list",
+         true,
+         {{false, true, kFullControl}, {false, true, kFullControl}, {false, false, kReadRun}},
          false},
         {"no list at all", false, {}, true},
         {"an empty list", true, {}, false},

@@ -167,7 +167,9 @@ TEST(SelfDeleteScript, PathBytesTheScriptCanRead)
         bool lost;
         bool consoleReadsAnsi;
         bool readable;
-    } cases[] = {
+    };
+    // clang-format off
+    const Case cases[] = {
         {"C:\\x\\a.exe", false, false, true},
         {"C:\\x\\a.exe", true, true, false},         // a character became "?" or a best fit
         {"C:\\\xB5\xC7\\a.exe", false, true, true},  // the console reads the same code page
@@ -175,6 +177,7 @@ TEST(SelfDeleteScript, PathBytesTheScriptCanRead)
         {"C:\\a\"b\\a.exe", false, true, false},
         {"", false, true, false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(IsScriptReadablePath(c.path, c.lost, c.consoleReadsAnsi), c.readable)
             << c.path << " lost=" << c.lost << " ansi=" << c.consoleReadsAnsi;
@@ -190,7 +193,8 @@ TEST(SelfDeleteScript, EnvironmentTurnsOffTheCurrentFolderLookup)
         {L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0\0"s,
          L"PATH=C:\\Windows\\system32\0=C:=C:\\x\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
         // A value of the parent's, in any case, gives way.
-        {L"A=1\0nodefaultcurrentdirectoryinexepath=0\0B=2\0\0"s, L"A=1\0B=2\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
+        {L"A=1\0nodefaultcurrentdirectoryinexepath=0\0B=2\0\0"s,
+         L"A=1\0B=2\0NoDefaultCurrentDirectoryInExePath=1\0\0"s},
         {L"\0"s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
         {L""s, L"NoDefaultCurrentDirectoryInExePath=1\0\0"s},
         // A block without its final NUL ends where it ends.

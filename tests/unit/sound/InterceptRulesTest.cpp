@@ -16,27 +16,27 @@ TEST(DecodeX86, LengthsOfPrologueInstructions)
         size_t nLength;
         int nRipDispAt;
     } cases[] = {
-        {{0x55}, 1, -1},                                          // push rbp
-        {{0x41, 0x54}, 2, -1},                                    // push r12
-        {{0x48, 0x83, 0xEC, 0x48}, 4, -1},                        // sub rsp, 0x48
-        {{0x48, 0x81, 0xEC, 0x00, 0x01, 0x00, 0x00}, 7, -1},      // sub rsp, 0x100
-        {{0x48, 0x8D, 0x3D, 1, 2, 3, 4}, 7, 3},                   // lea rdi, [rip+x]
-        {{0xF6, 0x05, 1, 2, 3, 4, 0x08}, 7, 2},                   // test byte [rip+x], 8
-        {{0x48, 0x89, 0x5C, 0x24, 0x08}, 5, -1},                  // mov [rsp+8], rbx
-        {{0x48, 0x8B, 0x84, 0x24, 0, 1, 0, 0}, 8, -1},            // mov rax, [rsp+0x100]
-        {{0x48, 0xB8, 1, 2, 3, 4, 5, 6, 7, 8}, 10, -1},           // mov rax, imm64
-        {{0xB8, 1, 2, 3, 4}, 5, -1},                              // mov eax, imm32
-        {{0x66, 0xB8, 1, 2}, 4, -1},                              // mov ax, imm16
-        {{0x66, 0x0F, 0x1F, 0x44, 0x00, 0x00}, 6, -1},            // nop word [rax+rax]
-        {{0xF3, 0x0F, 0x1E, 0xFA}, 4, -1},                        // endbr64
-        {{0x0F, 0x29, 0x74, 0x24, 0x20}, 5, -1},                  // movaps [rsp+0x20], xmm6
-        {{0xC7, 0x44, 0x24, 0x08, 1, 2, 3, 4}, 8, -1},            // mov dword [rsp+8], imm32
-        {{0xF7, 0xC1, 1, 2, 3, 4}, 6, -1},                        // test ecx, imm32
-        {{0xF7, 0xD9}, 2, -1},                                    // neg ecx
-        {{0x65, 0x48, 0x8B, 0x04, 0x25, 0x30, 0, 0, 0}, 9, -1},   // mov rax, gs:[0x30]
-        {{0x48, 0x8B, 0x05, 1, 2, 3, 4}, 7, 3},                   // mov rax, [rip+x]
-        {{0x66, 0x0F, 0x3A, 0x0F, 0xC1, 0x08}, 6, -1},            // palignr xmm0, xmm1, 8
-        {{0xFF, 0x15, 1, 2, 3, 4}, 6, 2},                         // call [rip+x]
+        {{0x55}, 1, -1},                                         // push rbp
+        {{0x41, 0x54}, 2, -1},                                   // push r12
+        {{0x48, 0x83, 0xEC, 0x48}, 4, -1},                       // sub rsp, 0x48
+        {{0x48, 0x81, 0xEC, 0x00, 0x01, 0x00, 0x00}, 7, -1},     // sub rsp, 0x100
+        {{0x48, 0x8D, 0x3D, 1, 2, 3, 4}, 7, 3},                  // lea rdi, [rip+x]
+        {{0xF6, 0x05, 1, 2, 3, 4, 0x08}, 7, 2},                  // test byte [rip+x], 8
+        {{0x48, 0x89, 0x5C, 0x24, 0x08}, 5, -1},                 // mov [rsp+8], rbx
+        {{0x48, 0x8B, 0x84, 0x24, 0, 1, 0, 0}, 8, -1},           // mov rax, [rsp+0x100]
+        {{0x48, 0xB8, 1, 2, 3, 4, 5, 6, 7, 8}, 10, -1},          // mov rax, imm64
+        {{0xB8, 1, 2, 3, 4}, 5, -1},                             // mov eax, imm32
+        {{0x66, 0xB8, 1, 2}, 4, -1},                             // mov ax, imm16
+        {{0x66, 0x0F, 0x1F, 0x44, 0x00, 0x00}, 6, -1},           // nop word [rax+rax]
+        {{0xF3, 0x0F, 0x1E, 0xFA}, 4, -1},                       // endbr64
+        {{0x0F, 0x29, 0x74, 0x24, 0x20}, 5, -1},                 // movaps [rsp+0x20], xmm6
+        {{0xC7, 0x44, 0x24, 0x08, 1, 2, 3, 4}, 8, -1},           // mov dword [rsp+8], imm32
+        {{0xF7, 0xC1, 1, 2, 3, 4}, 6, -1},                       // test ecx, imm32
+        {{0xF7, 0xD9}, 2, -1},                                   // neg ecx
+        {{0x65, 0x48, 0x8B, 0x04, 0x25, 0x30, 0, 0, 0}, 9, -1},  // mov rax, gs:[0x30]
+        {{0x48, 0x8B, 0x05, 1, 2, 3, 4}, 7, 3},                  // mov rax, [rip+x]
+        {{0x66, 0x0F, 0x3A, 0x0F, 0xC1, 0x08}, 6, -1},           // palignr xmm0, xmm1, 8
+        {{0xFF, 0x15, 1, 2, 3, 4}, 6, 2},                        // call [rip+x]
     };
     for (const auto& c : cases) {
         const X86Instruction ins = DecodeX86(c.code.data(), c.code.size());

@@ -10,10 +10,14 @@ TEST(ProfileValues, KeysBuffersAndDefaults)
         size_t buffer;
         const wchar_t* def;
     } cases[] = {
-        {ProfileKey::Inst, L"Inst", 32, L"0"},           {ProfileKey::Morvane, L"Morvane", 32, L"0"},
-        {ProfileKey::Game, L"Game", 32, L"0"},           {ProfileKey::UnInst, L"UnInst", 32, L"0"},
-        {ProfileKey::ShortKey, L"ShortKey", 32, L"0,121"}, {ProfileKey::AltWndKey, L"AltWndKey", 32, L"2,9"},
-        {ProfileKey::SndKey, L"SndKey", 32, L"2,81"},    {ProfileKey::PopInfo, L"PopInfo", 1024, L""},
+        {ProfileKey::Inst, L"Inst", 32, L"0"},
+        {ProfileKey::Morvane, L"Morvane", 32, L"0"},
+        {ProfileKey::Game, L"Game", 32, L"0"},
+        {ProfileKey::UnInst, L"UnInst", 32, L"0"},
+        {ProfileKey::ShortKey, L"ShortKey", 32, L"0,121"},
+        {ProfileKey::AltWndKey, L"AltWndKey", 32, L"2,9"},
+        {ProfileKey::SndKey, L"SndKey", 32, L"2,81"},
+        {ProfileKey::PopInfo, L"PopInfo", 1024, L""},
         {ProfileKey::PopEnable, L"PopEnable", 8, L""},
     };
     for (const Case& c : cases) {
@@ -40,9 +44,9 @@ TEST(NextCounterValue, LeadingSignedLongPlusOneAsUnsigned)
         {L"-1", 0},
         {L"-5", 4294967292u},
         {L"2147483646", 2147483647u},
-        {L"2147483647", 2147483648u},  // the long's maximum, stepping into the unsigned range
+        {L"2147483647", 2147483648u},   // the long's maximum, stepping into the unsigned range
         {L"99999999999", 2147483648u},  // beyond a long: saturates first
-        {L"4294967295", 2147483648u},  // a value "%u" wrote earlier still reads as a long
+        {L"4294967295", 2147483648u},   // a value "%u" wrote earlier still reads as a long
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextCounterValue(c.stored), c.next) << testing::PrintToString(std::wstring(c.stored));

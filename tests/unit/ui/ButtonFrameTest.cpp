@@ -9,9 +9,9 @@ TEST(ButtonFrame, DisabledBeatsPressedBeatsHover)
         EButtonFrame frame;
     };
     const Row rows[] = {
-        {false, false, false, false, kFrameNormal},  {false, false, false, true, kFrameHover},
-        {false, true, false, false, kFramePressed},  {false, false, true, true, kFramePressed},  // dragged off
-        {true, true, true, true, kFrameDisabled},    {true, false, false, false, kFrameDisabled},
+        {false, false, false, false, kFrameNormal}, {false, false, false, true, kFrameHover},
+        {false, true, false, false, kFramePressed}, {false, false, true, true, kFramePressed},  // dragged off
+        {true, true, true, true, kFrameDisabled},   {true, false, false, false, kFrameDisabled},
     };
     for (const Row& r : rows)
         EXPECT_EQ(SelectButtonFrame(r.bDisabled, r.bSelected, r.bLatched, r.bHover), r.frame)

@@ -30,8 +30,8 @@ bool DialogPictureKey(int x, int y)
 TEST(OutlineHoles, StandardDialogCutsTopCornersOnly)
 {
     const PointSet holes = ToSet(OutlineHoles(30, 51, 300, 200, DialogPictureKey));
-    const PointSet expected = {{0, 0}, {1, 0}, {2, 0}, {297, 0}, {298, 0}, {299, 0},
-                               {0, 1}, {1, 1}, {298, 1}, {299, 1}, {0, 2}, {299, 2}};
+    const PointSet expected = {{0, 0}, {1, 0}, {2, 0},   {297, 0}, {298, 0}, {299, 0},
+                               {0, 1}, {1, 1}, {298, 1}, {299, 1}, {0, 2},   {299, 2}};
     EXPECT_EQ(holes, expected);
 }
 
@@ -158,10 +158,8 @@ TEST(MaximizedRect, FillsSmallWorkAreasAndCentresOnLargeOnes)
         int maxW, maxH;
         SkinRect expected;
     } cases[] = {
-        {{0, 0, 1024, 738}, 1440, 900, {0, 0, 1024, 738}},
-        {{0, 0, 1440, 900}, 1440, 900, {0, 0, 1440, 900}},
-        {{0, 0, 1920, 1050}, 1440, 900, {240, 75, 1680, 975}},
-        {{60, 0, 1980, 1080}, 1440, 900, {300, 90, 1740, 990}},
+        {{0, 0, 1024, 738}, 1440, 900, {0, 0, 1024, 738}},     {{0, 0, 1440, 900}, 1440, 900, {0, 0, 1440, 900}},
+        {{0, 0, 1920, 1050}, 1440, 900, {240, 75, 1680, 975}}, {{60, 0, 1980, 1080}, 1440, 900, {300, 90, 1740, 990}},
         {{0, 0, 1441, 903}, 1440, 900, {0, 1, 1441, 902}},  // odd excess: half rounds down
         {{0, 0, 1280, 1024}, 1440, 900, {0, 62, 1280, 962}},
     };

@@ -12,14 +12,11 @@ TEST(KeyedPixel, AlphaDecidesBetweenKeepKeyAndOverWhite)
         std::uint32_t expected;
     } cases[] = {
         {0xFF123456, 0x123456},  // opaque: exact colour
-        {0xFF000000, 0x000000},
-        {0xFFFF00FF, 0xFF00FF},
-        {0x00123456, 0xFF00FF},  // transparent: key, whatever the colour
-        {0x00FFFFFF, 0xFF00FF},
-        {0x80000000, 0x7F7F7F},  // black at 128 is grey 127
-        {0x01FFFFFF, 0xFFFFFF},  // white stays white at any visible alpha
-        {0x80FFFFFF, 0xFFFFFF},
-        {0xFEFFFFFF, 0xFFFFFF},
+        {0xFF000000, 0x000000}, {0xFFFF00FF, 0xFF00FF},
+        {0x00123456, 0xFF00FF},                          // transparent: key, whatever the colour
+        {0x00FFFFFF, 0xFF00FF}, {0x80000000, 0x7F7F7F},  // black at 128 is grey 127
+        {0x01FFFFFF, 0xFFFFFF},                          // white stays white at any visible alpha
+        {0x80FFFFFF, 0xFFFFFF}, {0xFEFFFFFF, 0xFFFFFF},
         {0x01000000, 0xFEFEFE},  // (0 - 255) * 1 + 65025 = 64770, / 255 = 254
         {0x80FF0000, 0xFF7F7F},  // channels independently
         {0xC0204060, 0x576F87},  // 32 -> 87, 64 -> 111, 96 -> 135 at alpha 192

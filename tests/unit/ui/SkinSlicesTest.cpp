@@ -28,14 +28,10 @@ TEST(BackgroundPieces, StandardDialogKeepsCaptionRowsAndStretchesBody)
 {
     // The 30 x 51 dialog picture, caption 30, border 4, on a 300 x 200 window.
     const std::vector<SkinPiece> expected = {
-        Copy({0, 0, 4, 30}, {0, 0, 4, 30}),
-        Stretch({4, 0, 292, 30}, {4, 0, 22, 30}),
-        Copy({296, 0, 4, 30}, {26, 0, 4, 30}),
-        Stretch({0, 30, 4, 166}, {0, 30, 4, 17}),
-        Stretch({296, 30, 4, 166}, {26, 30, 4, 17}),
-        Stretch({4, 30, 292, 166}, {4, 30, 22, 17}),
-        Copy({0, 196, 4, 4}, {0, 47, 4, 4}),
-        Stretch({4, 196, 292, 4}, {4, 47, 22, 4}),
+        Copy({0, 0, 4, 30}, {0, 0, 4, 30}),          Stretch({4, 0, 292, 30}, {4, 0, 22, 30}),
+        Copy({296, 0, 4, 30}, {26, 0, 4, 30}),       Stretch({0, 30, 4, 166}, {0, 30, 4, 17}),
+        Stretch({296, 30, 4, 166}, {26, 30, 4, 17}), Stretch({4, 30, 292, 166}, {4, 30, 22, 17}),
+        Copy({0, 196, 4, 4}, {0, 47, 4, 4}),         Stretch({4, 196, 292, 4}, {4, 47, 22, 4}),
         Copy({296, 196, 4, 4}, {26, 47, 4, 4}),
     };
     EXPECT_EQ(BackgroundPieces(kBackStretched, 4, 30, 300, 200, 30, 51), expected);
@@ -44,14 +40,10 @@ TEST(BackgroundPieces, StandardDialogKeepsCaptionRowsAndStretchesBody)
 TEST(BackgroundPieces, WholeCaptionStretchesANineGrid)
 {
     const std::vector<SkinPiece> expected = {
-        Copy({0, 0, 3, 3}, {0, 0, 3, 3}),
-        Stretch({3, 0, 94, 3}, {3, 0, 14, 3}),
-        Copy({97, 0, 3, 3}, {17, 0, 3, 3}),
-        Stretch({0, 3, 3, 74}, {0, 3, 3, 4}),
-        Stretch({97, 3, 3, 74}, {17, 3, 3, 4}),
-        Stretch({3, 3, 94, 74}, {3, 3, 14, 4}),
-        Copy({0, 77, 3, 3}, {0, 7, 3, 3}),
-        Stretch({3, 77, 94, 3}, {3, 7, 14, 3}),
+        Copy({0, 0, 3, 3}, {0, 0, 3, 3}),       Stretch({3, 0, 94, 3}, {3, 0, 14, 3}),
+        Copy({97, 0, 3, 3}, {17, 0, 3, 3}),     Stretch({0, 3, 3, 74}, {0, 3, 3, 4}),
+        Stretch({97, 3, 3, 74}, {17, 3, 3, 4}), Stretch({3, 3, 94, 74}, {3, 3, 14, 4}),
+        Copy({0, 77, 3, 3}, {0, 7, 3, 3}),      Stretch({3, 77, 94, 3}, {3, 7, 14, 3}),
         Copy({97, 77, 3, 3}, {17, 7, 3, 3}),
     };
     EXPECT_EQ(BackgroundPieces(kBackStretched, 3, kWholeCaption, 100, 80, 20, 10), expected);
@@ -61,23 +53,17 @@ TEST(BackgroundPieces, FixedCopiesThePictureAndStretchesRightAndBottomFrame)
 {
     // Add-account chooser: caption 30, border 3, window sized to its 284 x 150 picture.
     const std::vector<SkinPiece> sized = {
-        Copy({0, 0, 284, 150}, {0, 0, 284, 150}),
-        Copy({281, 0, 3, 30}, {281, 0, 3, 30}),
-        Stretch({281, 30, 3, 117}, {281, 30, 3, 117}),
-        Copy({0, 147, 3, 3}, {0, 147, 3, 3}),
-        Stretch({3, 147, 278, 3}, {3, 147, 278, 3}),
-        Copy({281, 147, 3, 3}, {281, 147, 3, 3}),
+        Copy({0, 0, 284, 150}, {0, 0, 284, 150}),      Copy({281, 0, 3, 30}, {281, 0, 3, 30}),
+        Stretch({281, 30, 3, 117}, {281, 30, 3, 117}), Copy({0, 147, 3, 3}, {0, 147, 3, 3}),
+        Stretch({3, 147, 278, 3}, {3, 147, 278, 3}),   Copy({281, 147, 3, 3}, {281, 147, 3, 3}),
     };
     EXPECT_EQ(BackgroundPieces(kBackFixed, 3, 30, 284, 150, 284, 150), sized);
 
     // Whole caption on a window larger than its picture.
     const std::vector<SkinPiece> larger = {
-        Copy({0, 0, 100, 50}, {0, 0, 100, 50}),
-        Copy({117, 0, 3, 3}, {97, 0, 3, 3}),
-        Stretch({117, 3, 3, 84}, {97, 3, 3, 44}),
-        Copy({0, 87, 3, 3}, {0, 47, 3, 3}),
-        Stretch({3, 87, 114, 3}, {3, 47, 94, 3}),
-        Copy({117, 87, 3, 3}, {97, 47, 3, 3}),
+        Copy({0, 0, 100, 50}, {0, 0, 100, 50}),   Copy({117, 0, 3, 3}, {97, 0, 3, 3}),
+        Stretch({117, 3, 3, 84}, {97, 3, 3, 44}), Copy({0, 87, 3, 3}, {0, 47, 3, 3}),
+        Stretch({3, 87, 114, 3}, {3, 47, 94, 3}), Copy({117, 87, 3, 3}, {97, 47, 3, 3}),
     };
     EXPECT_EQ(BackgroundPieces(kBackFixed, 3, kWholeCaption, 120, 90, 100, 50), larger);
 }

@@ -34,8 +34,8 @@ TEST(UpdateThrottle, ModesThatNeverCheckAutomatically)
         LaunchMode mode;
         bool checks;
     } cases[] = {
-        {LaunchMode::NotInstalled, false}, {LaunchMode::SiblingSite, false},  {LaunchMode::Shortcut, true},
-        {LaunchMode::Installed, true},     {LaunchMode::Uninstall, false},    {LaunchMode::Update, true},
+        {LaunchMode::NotInstalled, false},  {LaunchMode::SiblingSite, false},   {LaunchMode::Shortcut, true},
+        {LaunchMode::Installed, true},      {LaunchMode::Uninstall, false},     {LaunchMode::Update, true},
         {LaunchMode::NewGameWindow, false}, {LaunchMode::HallGameWindow, true},
     };
     for (const auto& c : cases)

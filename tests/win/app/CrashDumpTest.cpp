@@ -54,7 +54,8 @@ DWORD DumpedExceptionCode(const std::vector<char>& dump)
         return 0;
     const auto* dir = reinterpret_cast<const MINIDUMP_DIRECTORY*>(dump.data() + header->StreamDirectoryRva);
     for (ULONG32 i = 0; i < header->NumberOfStreams; ++i) {
-        if (dir[i].StreamType != ExceptionStream || dir[i].Location.Rva + sizeof(MINIDUMP_EXCEPTION_STREAM) > dump.size())
+        if (dir[i].StreamType != ExceptionStream ||
+            dir[i].Location.Rva + sizeof(MINIDUMP_EXCEPTION_STREAM) > dump.size())
             continue;
         const auto* stream = reinterpret_cast<const MINIDUMP_EXCEPTION_STREAM*>(dump.data() + dir[i].Location.Rva);
         return stream->ExceptionRecord.ExceptionCode;
@@ -71,8 +72,8 @@ protected:
         ::GetTempPathW(MAX_PATH, temp);
         m_folder = std::wstring(temp) + L"kavrin-crash-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
         ::CreateDirectoryW(m_folder.c_str(), nullptr);
-        ASSERT_TRUE(::CopyFileW((OwnFolder() + L"crash_probe.exe").c_str(), (m_folder + L"launcher.exe").c_str(),
-                                FALSE));
+        ASSERT_TRUE(
+            ::CopyFileW((OwnFolder() + L"crash_probe.exe").c_str(), (m_folder + L"launcher.exe").c_str(), FALSE));
     }
     void TearDown() override
     {

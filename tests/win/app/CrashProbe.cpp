@@ -34,9 +34,8 @@ DWORD WINAPI CrashingThread(void*)
 LONG WINAPI FilterThenEnd(EXCEPTION_POINTERS* pExceptionPointers)
 {
     const LONG verdict = CrashFilter(pExceptionPointers);
-    ::TerminateProcess(::GetCurrentProcess(), verdict == EXCEPTION_CONTINUE_SEARCH
-                                                  ? pExceptionPointers->ExceptionRecord->ExceptionCode
-                                                  : 1);
+    ::TerminateProcess(::GetCurrentProcess(),
+                       verdict == EXCEPTION_CONTINUE_SEARCH ? pExceptionPointers->ExceptionRecord->ExceptionCode : 1);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -48,9 +47,8 @@ void FaultingWriter(HANDLE, EXCEPTION_POINTERS*)
 LONG WINAPI FilterWithFaultingWriterThenEnd(EXCEPTION_POINTERS* pExceptionPointers)
 {
     const LONG verdict = CrashFilterWriting(pExceptionPointers, FaultingWriter);
-    ::TerminateProcess(::GetCurrentProcess(), verdict == EXCEPTION_CONTINUE_SEARCH
-                                                  ? pExceptionPointers->ExceptionRecord->ExceptionCode
-                                                  : 1);
+    ::TerminateProcess(::GetCurrentProcess(),
+                       verdict == EXCEPTION_CONTINUE_SEARCH ? pExceptionPointers->ExceptionRecord->ExceptionCode : 1);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-
 namespace {
 
 std::wstring Widen(const std::string& s)
@@ -29,8 +28,8 @@ bool WaitUntil(const std::function<bool()>& done)
 std::string UnixPath(const std::wstring& windowsPath)
 {
     using Fn = char*(CDECL*)(LPCWSTR);
-    static auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    static auto fn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!fn)
         return {};
     char* p = fn(windowsPath.c_str());

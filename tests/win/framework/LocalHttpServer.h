@@ -38,10 +38,7 @@ public:
     }
 
     int Port() const { return m_nPort; }
-    std::wstring Url(const wchar_t* pszPath) const
-    {
-        return L"http://127.0.0.1:" + std::to_wstring(m_nPort) + pszPath;
-    }
+    std::wstring Url(const wchar_t* pszPath) const { return L"http://127.0.0.1:" + std::to_wstring(m_nPort) + pszPath; }
     std::vector<std::string> Paths()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

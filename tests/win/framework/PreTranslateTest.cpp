@@ -72,8 +72,7 @@ TEST(PreTranslate, TargetFirstThenAncestorsThenDispatch)
     g_events.clear();
     ::PostMessageW(w.child, WM_KEYDOWN, 'A', 1);
     Pump();
-    std::vector<std::wstring> expected = {L"child:pre:256", L"middle:pre:256", L"top:pre:256",
-                                          L"child:dispatch:256"};
+    std::vector<std::wstring> expected = {L"child:pre:256", L"middle:pre:256", L"top:pre:256", L"child:dispatch:256"};
     ASSERT_GE(g_events.size(), expected.size());
     EXPECT_EQ(std::vector<std::wstring>(g_events.begin(), g_events.begin() + 4), expected);
     // TranslateMessage turned the key into a character, which took the same road.

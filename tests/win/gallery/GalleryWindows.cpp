@@ -24,7 +24,7 @@ HBITMAP Load(UINT nId)
 }  // namespace
 
 CGalleryWindow::CGalleryWindow(POINT ptAt, CGallerySkin skin, BuildFn build)
-    : CDlgEx(IDD_GALLERY_WINDOW, nullptr), m_ptAt(ptAt), m_skin(skin), m_build(std::move(build))
+        : CDlgEx(IDD_GALLERY_WINDOW, nullptr), m_ptAt(ptAt), m_skin(skin), m_build(std::move(build))
 {
 }
 

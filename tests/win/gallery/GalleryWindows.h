@@ -23,10 +23,10 @@ struct CGallerySkin {
     UINT nBack = 0, nClose = 0, nMin = 0, nMax = 0, nRestore = 0;
     BOOL bSizeToBack = FALSE;
     int nBackMode = 1;
-    bool bColourKeyed = false;  // a layered window whose key-coloured pixels are see-through
+    bool bColourKeyed = false;                     // a layered window whose key-coloured pixels are see-through
     EShownState closeState = EShownState::Normal;  // how the caption close button is shown
     const wchar_t* pszTitle = L"";
-    SIZE size{0, 0};            // ignored when sized to the background
+    SIZE size{0, 0};  // ignored when sized to the background
 };
 
 class CGalleryWindow : public CDlgEx {

@@ -71,7 +71,8 @@ TEST(GameModes, HallWindowAttachesAsTheWebGamePageAndEndsWithItsPeer)
     CGamePeer peer;
     ASSERT_TRUE(peer.Start());
     const std::wstring exe = BesideTest(L"..\\..\\..\\Kavrin.exe");
-    COwnedHandle game = StartProcess(exe, L"/gmhall /" + std::to_wstring(reinterpret_cast<std::intptr_t>(peer.Window())));
+    COwnedHandle game =
+        StartProcess(exe, L"/gmhall /" + std::to_wstring(reinterpret_cast<std::intptr_t>(peer.Window())));
     ASSERT_TRUE(game);
     CEndsWithTest guard(game.Get());
     const std::string attach = peer.WaitForLine(AttachPrefix());
@@ -111,7 +112,8 @@ TEST(GameModes, AcceptedLoginBecomesAGameTabOfThePeerAndEndsWithIt)
     const std::wstring report = BesideTest(L"game-login-report.txt");
     {
         std::ofstream out(script.c_str(), std::ios::binary);
-        out << "nav app://loadgame|S3\xE6\x9C\x8D-X\xE3\x80\x8B" "abcdef-alice|http://127.0.0.1:1/s3/game.aspx\n";
+        out << "nav app://loadgame|S3\xE6\x9C\x8D-X\xE3\x80\x8B"
+               "abcdef-alice|http://127.0.0.1:1/s3/game.aspx\n";
     }
     ::DeleteFileW(report.c_str());
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_SCRIPT", script.c_str());

@@ -1,7 +1,7 @@
 // The other process of the game-window tests.
 //   peer <log>   a main window stand-in: a visible top-level window that writes "ready <handle>",
-//                then one line per tab title it takes ("title <characters>"), per UM_ATTACHWND ("attach <frame> <flag>") and per key message
-//                posted to it ("key <message> <wParam> <lParam>") to the file <log>
+//                then one line per tab title it takes ("title <characters>"), per UM_ATTACHWND ("attach <frame>
+//                <flag>") and per key message posted to it ("key <message> <wParam> <lParam>") to the file <log>
 //   (nothing)    a sibling program: writes "<its own path>.ran" and ends
 #include "protocol/Messages.h"
 
@@ -60,8 +60,8 @@ int RunPeer()
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = L"KavrinGamePeer";
     ::RegisterClassW(&wc);
-    HWND hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"peer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                                  0, 0, 808, 634, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"peer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0,
+                                  0, 808, 634, nullptr, nullptr, wc.hInstance, nullptr);
     if (!hWnd)
         return 2;
     Log("ready " + Number(reinterpret_cast<std::intptr_t>(hWnd)));

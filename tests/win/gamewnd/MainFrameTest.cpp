@@ -217,9 +217,10 @@ TEST_F(GameFrame, CloseRequestEndsTheFrame)
 TEST_F(GameFrame, CloseRequestRemovesABrowserMessageBoxThatWouldHoldItUp)
 {
     ASSERT_TRUE(CreateFrame());
-    HWND hOther = ::CreateWindowExW(0, L"#32770", L"其他窗口", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    HWND hBox = ::CreateWindowExW(0, L"#32770", L"来自网页的消息", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND hOther =
+        ::CreateWindowExW(0, L"#32770", L"其他窗口", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hBox =
+        ::CreateWindowExW(0, L"#32770", L"来自网页的消息", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(hBox && hOther);
     // The close request as the loop offers it; its processing is held up, as by a page's box.
     MSG msg{Frame(), WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}};
@@ -242,8 +243,8 @@ TEST_F(GameFrame, EnterGameRequestsAreTakenFromTheBrowserAndCancelled)
     m_pFrame->View().Navigate(L"app://entergame|hall");
     PumpFor(300);
     ASSERT_EQ(m_calls.enters.size(), 2u);
-    EXPECT_EQ(m_calls.enters[0], std::make_tuple(m_peer.Window(), std::wstring(L"Demo"),
-                                                 std::wstring(L"http://hall.example.net/get")));
+    EXPECT_EQ(m_calls.enters[0],
+              std::make_tuple(m_peer.Window(), std::wstring(L"Demo"), std::wstring(L"http://hall.example.net/get")));
     EXPECT_EQ(m_calls.enters[1], std::make_tuple(m_peer.Window(), std::wstring(L"Hall"), std::wstring(kSiblingSite)));
     EXPECT_EQ(m_pFrame->View().Browser().LocationUrl().rfind(L"app:", 0), std::wstring::npos);
 }
@@ -261,7 +262,8 @@ bool QuitWithin(DWORD ms)
 TEST(PeerWatchdog, QuitsWhenThePeerWindowGoesWhileItsProcessLivesAndNotOnceStopped)
 {
     for (bool bStop : {false, true}) {
-        HWND hPeer = ::CreateWindowExW(0, L"STATIC", L"peer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        HWND hPeer =
+            ::CreateWindowExW(0, L"STATIC", L"peer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(hPeer, nullptr);
         CPeerWatchdog watchdog;
         ASSERT_TRUE(watchdog.Start(hPeer, 800));

@@ -15,7 +15,11 @@ class CCountingTarget : public IHotkeyTarget {
 public:
     bool HasTabs() const override { return m_bTabs; }
     void ToggleHideRestore() override { ++m_nHides; }
-    void ToggleMute() override { m_bMute = !m_bMute; ++m_nMutes; }
+    void ToggleMute() override
+    {
+        m_bMute = !m_bMute;
+        ++m_nMutes;
+    }
 
     bool m_bTabs = true;
     bool m_bMute = false;

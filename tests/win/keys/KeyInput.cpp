@@ -61,8 +61,8 @@ CKeyRecorder::CKeyRecorder()
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"KavrinKeyRecorder";
     ::RegisterClassW(&wc);
-    m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"key recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
-                               200, nullptr, nullptr, wc.hInstance, this);
+    m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"key recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                               nullptr, nullptr, wc.hInstance, this);
     ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -23,8 +23,7 @@ const long kMarker = 7316;
 
 std::string ToUtf8(const std::wstring& text)
 {
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                  nullptr);
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -194,8 +193,8 @@ TEST(LoginFlow, RefusedLoadGameShowsTheMessageThenAsksThePeerToClose)
 TEST(LoginFlow, PercentEncodedLoginTextGivesTheSameTitle)
 {
     CScriptedPeer peer;
-    CChildRun run = RunLogin(
-        peer, 0, {L"nav app://loadgame|S3%E6%9C%8D-X%E3%80%8Babcdef-%61lice|http://s3.tessaly.example.com/"});
+    CChildRun run =
+        RunLogin(peer, 0, {L"nav app://loadgame|S3%E6%9C%8D-X%E3%80%8Babcdef-%61lice|http://s3.tessaly.example.com/"});
     ASSERT_EQ(peer.m_titles.size(), 1u);
     EXPECT_EQ(peer.m_titles[0], L"3服-abcd-alice");
     EXPECT_TRUE(run.Has(L"login-end game-address http://s3.tessaly.example.com/"));
@@ -252,8 +251,8 @@ TEST(LoginFlow, MinimizeInTheFirstLoginWithUacMinimisesTheLoginWindow)
 {
     CUacPolicy uac(1);
     CScriptedPeer peer;
-    CChildRun run = RunLogin(peer, 0,
-                             {L"report-login", L"nav app://minimize", L"wait 1500", L"report-login", L"nav app://exitgame"});
+    CChildRun run = RunLogin(
+        peer, 0, {L"report-login", L"nav app://minimize", L"wait 1500", L"report-login", L"nav app://exitgame"});
     ASSERT_EQ(run.dwExitCode, 0u);
     auto reports = run.Starting(L"login ");
     ASSERT_EQ(reports.size(), 2u);

@@ -319,8 +319,9 @@ TEST(Favorites, ShortcutFileIsTheSevenAnsiLinesInsideTheFolder)
               "URL=http://s3.tessaly.example.com/play?a=1\r\nIDList=\r\n");
     // Written again, the file is replaced, not appended to.
     ASSERT_TRUE(WriteFavorite(folder, L"..\\evil", L"http://b/"));
-    EXPECT_EQ(ReadFileBytes(path), "[DEFAULT]\r\nBASEURL=http://b/\r\n[{000214A0-0000-0000-C000-000000000046}]\r\n"
-                                   "=19,2\r\n[InternetShortcut]\r\nURL=http://b/\r\nIDList=\r\n");
+    EXPECT_EQ(ReadFileBytes(path),
+              "[DEFAULT]\r\nBASEURL=http://b/\r\n[{000214A0-0000-0000-C000-000000000046}]\r\n"
+              "=19,2\r\n[InternetShortcut]\r\nURL=http://b/\r\nIDList=\r\n");
     ::DeleteFileW(path.c_str());
     ::RemoveDirectoryW(folder.c_str());
 }
@@ -328,8 +329,8 @@ TEST(Favorites, ShortcutFileIsTheSevenAnsiLinesInsideTheFolder)
 TEST(Favorites, DialogProposesTheTitleAndWritesUnderTheNameTyped)
 {
     wchar_t favorites[MAX_PATH] = {};
-    ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_FAVORITES | CSIDL_FLAG_CREATE, nullptr,
-                                             SHGFP_TYPE_CURRENT, favorites)));
+    ASSERT_TRUE(SUCCEEDED(
+        ::SHGetFolderPathW(nullptr, CSIDL_FAVORITES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, favorites)));
     const std::wstring proposed = L"龙腾天下 3服 " + std::to_wstring(::GetCurrentProcessId());
     const std::wstring typed = L"my game " + std::to_wstring(::GetCurrentProcessId());
     {
@@ -339,7 +340,8 @@ TEST(Favorites, DialogProposesTheTitleAndWritesUnderTheNameTyped)
         ::GetDlgItemTextW(dlg, IDC_FAV_NAME, name, 128);
         EXPECT_EQ(proposed, name);
         // Cancel writes nothing.
-        ::SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDCANCEL)));
+        ::SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDCANCEL)));
         EXPECT_EQ(::GetFileAttributesW((std::wstring(favorites) + L"\\" + proposed + L".url").c_str()),
                   INVALID_FILE_ATTRIBUTES);
     }

@@ -44,8 +44,8 @@ protected:
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = L"KavrinAddAccMain";
         ::RegisterClassW(&wc);
-        m_hMain = ::CreateWindowExW(0, wc.lpszClassName, L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 700,
-                                    400, nullptr, nullptr, wc.hInstance, nullptr);
+        m_hMain = ::CreateWindowExW(0, wc.lpszClassName, L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 700, 400,
+                                    nullptr, nullptr, wc.hInstance, nullptr);
         m_hLink = ::CreateWindowExW(0, L"STATIC", L"登录其他账号", WS_CHILD | WS_VISIBLE, 415, 7, 92, 16, m_hMain,
                                     nullptr, wc.hInstance, nullptr);
         g_answers.clear();
@@ -85,7 +85,8 @@ TEST_F(AddAccDlg, PlacedUnderTheLinkAndSizedToItsPicture)
     EXPECT_EQ(WindowText(::GetDlgItem(m_dlg, IDOK)), L"是");
     EXPECT_EQ(WindowText(::GetDlgItem(m_dlg, IDCANCEL)), L"否");
     // Neither dragged nor sized, wherever the pointer is.
-    for (POINT pt : {POINT{rc.left + 100, rc.top + 10}, POINT{rc.left + 1, rc.top + 1}, POINT{rc.right - 1, rc.bottom - 1}})
+    for (POINT pt :
+         {POINT{rc.left + 100, rc.top + 10}, POINT{rc.left + 1, rc.top + 1}, POINT{rc.right - 1, rc.bottom - 1}})
         EXPECT_EQ(::SendMessageW(m_dlg, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), HTCLIENT);
 }
 

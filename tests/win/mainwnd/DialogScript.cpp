@@ -22,12 +22,15 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     if (++s.nTicks > 400 && hDlg) {
         ADD_FAILURE() << "the dialog did not end";
         // A box left open over the dialog would keep it from ending.
-        ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (hWnd != reinterpret_cast<HWND>(lParam) && ::IsWindowVisible(hWnd) &&
-                ::GetWindow(hWnd, GW_OWNER) == reinterpret_cast<HWND>(lParam))
-                ::DestroyWindow(hWnd);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(hDlg));
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (hWnd != reinterpret_cast<HWND>(lParam) && ::IsWindowVisible(hWnd) &&
+                    ::GetWindow(hWnd, GW_OWNER) == reinterpret_cast<HWND>(lParam))
+                    ::DestroyWindow(hWnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(hDlg));
         ::EnableWindow(hDlg, TRUE);
         ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         return;

@@ -80,10 +80,12 @@ protected:
 
     void FocusMainWindow()
     {
-        PumpUntil([&] {
-            ::SetForegroundWindow(*m_pDlg);
-            return ::GetForegroundWindow() == *m_pDlg;
-        }, 5000);
+        PumpUntil(
+            [&] {
+                ::SetForegroundWindow(*m_pDlg);
+                return ::GetForegroundWindow() == *m_pDlg;
+            },
+            5000);
     }
 
     std::wstring m_ini;
@@ -159,11 +161,13 @@ TEST_F(CMainWndKeys, SwitchKeyCyclesTabsOnlyWhileTheLauncherHasTheFocus)
     // Another window has the focus: the key is its own.
     HWND hOther = ::CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100, nullptr,
                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    PumpUntil([&] {
-        ::SetForegroundWindow(hOther);
-        ::SetFocus(hOther);
-        return ::GetForegroundWindow() == hOther;
-    }, 5000);
+    PumpUntil(
+        [&] {
+            ::SetForegroundWindow(hOther);
+            ::SetFocus(hOther);
+            return ::GetForegroundWindow() == hOther;
+        },
+        5000);
     Send(Chord({VK_CONTROL}, VK_TAB));
     EXPECT_EQ(m_pDlg->CurrentTab(), 0);
     ::DestroyWindow(hOther);

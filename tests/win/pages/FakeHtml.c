@@ -212,8 +212,7 @@ static HRESULT STDMETHODCALLTYPE Event_QueryInterface(IHTMLEventObj* This, REFII
 {
     if (!ppv)
         return E_POINTER;
-    if (IsEqualIID(riid, &IID_IUnknown) || IsEqualIID(riid, &IID_IDispatch) ||
-        IsEqualIID(riid, &IID_IHTMLEventObj)) {
+    if (IsEqualIID(riid, &IID_IUnknown) || IsEqualIID(riid, &IID_IDispatch) || IsEqualIID(riid, &IID_IHTMLEventObj)) {
         *ppv = This;
         IHTMLEventObj_AddRef(This);
         return S_OK;

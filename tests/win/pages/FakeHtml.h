@@ -14,12 +14,12 @@ struct CFakeElementState {
     const wchar_t* pszClassName;
     const wchar_t* pszTagName;
     long nLeft, nTop, nWidth, nHeight;
-    int bDisabled;       /* getAttribute("disabled") answers a boolean true */
+    int bDisabled; /* getAttribute("disabled") answers a boolean true */
     long nClicks;
-    long nFramesSet;     /* style.backgroundPositionX writes */
-    VARTYPE vtFrame;     /* the type of the last one */
-    long nFrameOffset;   /* its value when VT_I4 */
-    long nRefs;          /* references held on the element */
+    long nFramesSet;   /* style.backgroundPositionX writes */
+    VARTYPE vtFrame;   /* the type of the last one */
+    long nFrameOffset; /* its value when VT_I4 */
+    long nRefs;        /* references held on the element */
 };
 
 /* One reference, the caller's; state outlives the element. */

@@ -29,8 +29,8 @@ bool TakeHotkeysChanged(HWND hWnd)
 // they lie above it in z-order.
 void BroadcastOnDesktop(const std::wstring& desktop)
 {
-    HWND hOwn = ::CreateWindowExW(0, L"#32770", L"Morvane - Tessaly", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND hOwn = ::CreateWindowExW(0, L"#32770", L"Morvane - Tessaly", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                  nullptr);
     ASSERT_TRUE(hOwn);
     CPeerProcess peer;
     ASSERT_TRUE(peer.Start(L"windows 9", desktop.c_str()));

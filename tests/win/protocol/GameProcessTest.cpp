@@ -47,10 +47,14 @@ TEST(SpawnGameProcess, ChildReadsNewgmWindowAndTabCountAndOnlyTheNewestIsKept)
     COwnedHandle pending;
     ASSERT_TRUE(SpawnGameProcessFrom(PeerPath(), wnd, 2, pending));
     ASSERT_TRUE(PumpUntilSignalled(pending.Get(), kPeerTimeoutMs));
-    const std::vector<std::wstring> expected{PeerPath(), L"/newgm", window, L"/2",
+    const std::vector<std::wstring> expected{PeerPath(),
+                                             L"/newgm",
+                                             window,
+                                             L"/2",
                                              L"show=" + std::to_wstring(SW_SHOWNORMAL),
                                              L"pid=" + std::to_wstring(::GetProcessId(pending.Get())),
-                                             L"mode=6", L"tabs=2"};
+                                             L"mode=6",
+                                             L"tabs=2"};
     EXPECT_EQ(OnlyReport(wnd), expected);
 
     wnd.m_arrTexts.clear();

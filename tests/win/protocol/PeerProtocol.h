@@ -9,7 +9,7 @@
 inline constexpr wchar_t kPeerClass[] = L"KavrinMessagesPeer";
 
 // Thread messages to the "windows" role.
-inline constexpr UINT kReport = WM_APP;           // print the windows that got UM_HOTKEYSCHANGED
+inline constexpr UINT kReport = WM_APP;          // print the windows that got UM_HOTKEYSCHANGED
 inline constexpr UINT kAddMatches = WM_APP + 1;  // wParam: how many more main windows to make
 
 // Results of the "receiver" role's WM_COPYDATA (0 stays "not delivered").
@@ -22,8 +22,8 @@ inline constexpr DWORD kPeerTimeoutMs = 30000;
 
 inline std::string ToUtf8(const std::wstring& text)
 {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                        nullptr);
+    const int n =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(n), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
     return utf8;
@@ -55,8 +55,8 @@ inline bool PumpUntilSignalled(HANDLE h, DWORD timeoutMs)
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline)
             return false;
-        const DWORD r = ::MsgWaitForMultipleObjectsEx(1, &h, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                                      MWMO_INPUTAVAILABLE);
+        const DWORD r =
+            ::MsgWaitForMultipleObjectsEx(1, &h, static_cast<DWORD>(deadline - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (r == WAIT_OBJECT_0)
             return true;
         if (r != WAIT_OBJECT_0 + 1)

@@ -85,8 +85,8 @@ const ACCESS_MASK kAnyWrite = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA
 void ExpectNoWriteForOthers(const DaclView& view)
 {
     ASSERT_TRUE(view.bRead);
-    const Sid others[] = {WellKnown(WinWorldSid), WellKnown(WinBuiltinUsersSid),
-                          WellKnown(WinAuthenticatedUserSid), WellKnown(WinInteractiveSid)};
+    const Sid others[] = {WellKnown(WinWorldSid), WellKnown(WinBuiltinUsersSid), WellKnown(WinAuthenticatedUserSid),
+                          WellKnown(WinInteractiveSid)};
     for (const AceView& ace : view.aces) {
         if (ace.type != ACCESS_ALLOWED_ACE_TYPE)
             continue;
@@ -138,8 +138,8 @@ TEST(InstallFolderAcl, ExistingFolderOpenToEveryoneIsClosed)
     const std::wstring folder = root / L"GameLogin";
     ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
     PSECURITY_DESCRIPTOR pOpen = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1,
-                                                                       &pOpen, nullptr));
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &pOpen,
+                                                                       nullptr));
     BOOL bPresent = FALSE, bDefaulted = FALSE;
     PACL pOpenDacl = nullptr;
     ::GetSecurityDescriptorDacl(pOpen, &bPresent, &pOpenDacl, &bDefaulted);

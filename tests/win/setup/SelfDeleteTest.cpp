@@ -31,7 +31,7 @@ std::string Ansi(const std::wstring& text)
 class CFileLock {
 public:
     explicit CFileLock(const std::wstring& path)
-        : m_h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+            : m_h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
     {
     }
     ~CFileLock() { Release(); }
@@ -118,8 +118,8 @@ TEST(SelfDelete, ScriptStartsInTheSystemFolderWithoutTheCurrentFolderLookup)
     const std::wstring script = root / L"env.bat";
     const std::wstring out = root / L"env.txt";
     const std::string outBytes = Ansi(out);
-    const std::string text = "@echo v=%NoDefaultCurrentDirectoryInExePath%>\"" + outBytes + "\"\r\n@echo %CD%>>\"" +
-                             outBytes + "\"\r\n";
+    const std::string text =
+        "@echo v=%NoDefaultCurrentDirectoryInExePath%>\"" + outBytes + "\"\r\n@echo %CD%>>\"" + outBytes + "\"\r\n";
     ASSERT_TRUE(WriteTestFile(script, text.c_str()));
     ::SetEnvironmentVariableW(L"NoDefaultCurrentDirectoryInExePath", L"0");
     const bool bStarted = StartHiddenAtIdle(script);

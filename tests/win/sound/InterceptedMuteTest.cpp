@@ -41,7 +41,11 @@ public:
     std::string m_first, m_second;
     int m_nUnlocks = 0;
 
-    STDMETHOD(QueryInterface)(REFIID, void** ppv) override { *ppv = nullptr; return E_NOINTERFACE; }
+    STDMETHOD(QueryInterface)(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
     STDMETHOD_(ULONG, AddRef)() override { return 2; }
     STDMETHOD_(ULONG, Release)() override { return 1; }
     STDMETHOD(GetCaps)(LPDSBCAPS) override { return E_NOTIMPL; }
@@ -75,7 +79,11 @@ public:
     CFakeBuffer* m_pNext = nullptr;
     HRESULT m_hrCreate = DS_OK;
 
-    STDMETHOD(QueryInterface)(REFIID, void** ppv) override { *ppv = nullptr; return E_NOINTERFACE; }
+    STDMETHOD(QueryInterface)(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
     STDMETHOD_(ULONG, AddRef)() override { return 2; }
     STDMETHOD_(ULONG, Release)() override { return 1; }
     STDMETHOD(CreateSoundBuffer)(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER* ppBuffer, LPUNKNOWN) override

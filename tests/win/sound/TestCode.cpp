@@ -29,7 +29,8 @@ struct CWriter {
 
 CTestCode Make()
 {
-    auto* pBase = static_cast<uint8_t*>(::VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+    auto* pBase =
+        static_cast<uint8_t*>(::VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
     CWriter w{pBase};
     CTestCode code{};
 

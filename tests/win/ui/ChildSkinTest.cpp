@@ -33,22 +33,22 @@ int CountDifferences(HWND hDlg, int W, int H, const std::vector<ChildPlace>& pla
 std::vector<ChildPlace> PlacesIn(int W, int H)
 {
     return {
-        {0, 0, 120, 40},            // icon, title and cut corner
-        {W - 87, 0, 87, 28},        // caption buttons' strip
-        {W / 2 - 40, 20, 81, 23},   // across the caption's lower edge
-        {W - 50, H / 2, 50, 30},    // right frame
-        {W - 60, H - 25, 60, 25},   // bottom-right corner
-        {1, H - 9, 57, 9},          // bottom-left frame
+        {0, 0, 120, 40},           // icon, title and cut corner
+        {W - 87, 0, 87, 28},       // caption buttons' strip
+        {W / 2 - 40, 20, 81, 23},  // across the caption's lower edge
+        {W - 50, H / 2, 50, 30},   // right frame
+        {W - 60, H - 25, 60, 25},  // bottom-right corner
+        {1, H - 9, 57, 9},         // bottom-left frame
         {W / 3 + 1, H / 3 + 3, 133, 57},
-        {9, 38, 100, 20},           // just below the title
-        {W - 30, H - 10, 64, 32},   // reaching beyond the window
+        {9, 38, 100, 20},          // just below the title
+        {W - 30, H - 10, 64, 32},  // reaching beyond the window
     };
 }
 
 HICON SmallIcon()
 {
-    static COwnedIcon s_icon(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
+    static COwnedIcon s_icon(
+        static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0)));
     return s_icon.Get();
 }
 

@@ -242,9 +242,9 @@ TEST(DlgEx, WindowRegionLacksTheCutCornerPixels)
         int x, y;
         bool inside;
     } cases[] = {
-        {0, 0, false},   {2, 0, false},   {3, 0, true},    {0, 1, false},   {1, 1, false},  {2, 1, true},
-        {0, 2, false},   {1, 2, true},    {0, 3, true},    {297, 0, false}, {296, 0, true}, {299, 2, false},
-        {298, 2, true},  {0, 199, true},  {299, 199, true}, {150, 100, true}, {300, 100, false},
+        {0, 0, false},  {2, 0, false},  {3, 0, true},     {0, 1, false},    {1, 1, false},     {2, 1, true},
+        {0, 2, false},  {1, 2, true},   {0, 3, true},     {297, 0, false},  {296, 0, true},    {299, 2, false},
+        {298, 2, true}, {0, 199, true}, {299, 199, true}, {150, 100, true}, {300, 100, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(::PtInRegion(region.Get(), c.x, c.y) != FALSE, c.inside) << c.x << "," << c.y;
@@ -270,9 +270,9 @@ TEST(DlgEx, HitTestCodesOnARealWindow)
         int x, y;
         LRESULT expected;
     } cases[] = {
-        {0, 0, HTTOPLEFT},      {299, 0, HTTOPRIGHT}, {0, 199, HTBOTTOMLEFT}, {299, 199, HTBOTTOMRIGHT},
-        {2, 100, HTLEFT},       {297, 100, HTRIGHT},  {150, 2, HTTOP},        {150, 3, HTCAPTION},
-        {150, 198, HTBOTTOM},   {150, 100, HTCLIENT},
+        {0, 0, HTTOPLEFT},    {299, 0, HTTOPRIGHT}, {0, 199, HTBOTTOMLEFT}, {299, 199, HTBOTTOMRIGHT},
+        {2, 100, HTLEFT},     {297, 100, HTRIGHT},  {150, 2, HTTOP},        {150, 3, HTCAPTION},
+        {150, 198, HTBOTTOM}, {150, 100, HTCLIENT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitAt(*dlg, c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -293,8 +293,8 @@ TEST(DlgEx, BorderPressStartsTheSystemSizingWithItsEdgeCode)
     const struct {
         WPARAM hit;
         WPARAM command;
-    } cases[] = {{HTLEFT, 0xF001}, {HTRIGHT, 0xF002}, {HTTOP, 0xF003}, {HTTOPLEFT, 0xF004}, {HTTOPRIGHT, 0xF005},
-                 {HTBOTTOM, 0xF006}, {HTBOTTOMLEFT, 0xF007}, {HTBOTTOMRIGHT, 0xF008}};
+    } cases[] = {{HTLEFT, 0xF001},     {HTRIGHT, 0xF002},  {HTTOP, 0xF003},        {HTTOPLEFT, 0xF004},
+                 {HTTOPRIGHT, 0xF005}, {HTBOTTOM, 0xF006}, {HTBOTTOMLEFT, 0xF007}, {HTBOTTOMRIGHT, 0xF008}};
     for (const auto& c : cases) {
         dlg->m_sysCommands.clear();
         ::SendMessageW(*dlg, WM_NCLBUTTONDOWN, c.hit, MAKELPARAM(110, 130));

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{MB_YESNO, EAction::CaptionClose, IDCANCEL},
                     ResultCase{MB_YESNO, EAction::WmClose, IDCANCEL},
                     ResultCase{MB_YESNO, EAction::SystemClose, IDCANCEL},
-                    ResultCase{MB_YESNO, EAction::AltF4, IDCANCEL},
-                    ResultCase{MB_OKCANCEL, EAction::First, IDOK}, ResultCase{MB_OKCANCEL, EAction::Second, IDCANCEL},
+                    ResultCase{MB_YESNO, EAction::AltF4, IDCANCEL}, ResultCase{MB_OKCANCEL, EAction::First, IDOK},
+                    ResultCase{MB_OKCANCEL, EAction::Second, IDCANCEL},
                     ResultCase{MB_OKCANCEL, EAction::CaptionClose, IDCANCEL}, ResultCase{MB_OK, EAction::First, IDOK},
                     ResultCase{MB_OK, EAction::CaptionClose, IDCANCEL}, ResultCase{MB_OK, EAction::WmClose, IDCANCEL},
                     ResultCase{MB_YESNO | MB_ICONQUESTION, EAction::First, IDOK}));

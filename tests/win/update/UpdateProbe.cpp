@@ -158,8 +158,8 @@ DWORD WINAPI CancelWhenStarted(void* pParam)
     auto& cancel = *static_cast<CCancelAfter*>(pParam);
     for (int i = 0; i < 1000; ++i) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (cancel.m_pDlg->GetSafeHwnd() &&
-            ::GetFileAttributesExW(cancel.m_pszTarget, GetFileExInfoStandard, &data) && data.nFileSizeLow > 0)
+        if (cancel.m_pDlg->GetSafeHwnd() && ::GetFileAttributesExW(cancel.m_pszTarget, GetFileExInfoStandard, &data) &&
+            data.nFileSizeLow > 0)
             break;
         ::Sleep(10);
     }
@@ -265,7 +265,8 @@ int Notice(const std::wstring& ending)
     Pump(200);
     PrintNoticeState(dlg, "second_");
     if (ending == L"click")
-        ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDC_POP_MORE, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_POP_MORE)));
+        ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDC_POP_MORE, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_POP_MORE)));
     else if (ending == L"close")
         ::PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     else
@@ -297,8 +298,7 @@ DWORD WINAPI WatchHall(void* pParam)
     for (int i = 0; i < 600; ++i) {
         const HWND hWnd = watch.m_pDlg->GetSafeHwnd();
         const std::wstring title = hWnd ? TextOfWindow(hWnd) : L"";
-        if (hWnd && (title == L"下载完成" || title == L"下载失败" ||
-                     (watch.m_pDlg->m_strHallName.empty() && i > 20)))
+        if (hWnd && (title == L"下载完成" || title == L"下载失败" || (watch.m_pDlg->m_strHallName.empty() && i > 20)))
             break;
         ::Sleep(100);
     }
@@ -387,8 +387,8 @@ DWORD WINAPI ProgressWorker(void* pParam)
 int Progress(const std::wstring& callerName, const wchar_t* pszAddress)
 {
     const HttpCaller caller = callerName == L"hallexe" ? HttpCaller::HallExecutable : HttpCaller::NewExecutable;
-    COwnedWindow frame(::CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr,
-                                         nullptr, nullptr, nullptr));
+    COwnedWindow frame(::CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr, nullptr,
+                                         nullptr, nullptr));
     COwnedWindow bar(::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 280, 12, frame.Get(),
                                        nullptr, nullptr, nullptr));
     COwnedWindow label(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 30, 280, 16, frame.Get(),

@@ -202,14 +202,14 @@ TEST_F(BrowserHostTest, SiteIsOneObjectAnsweringTheHostInterfaces)
     // Ambient properties: user mode, nothing else.
     DISPPARAMS none{};
     COwnedVariant v;
-    EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, v.Put(), nullptr,
-                              nullptr),
-              S_OK);
+    EXPECT_EQ(
+        ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, v.Put(), nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(V_VT(&v.Get()), VT_BOOL);
     EXPECT_EQ(V_BOOL(&v.Get()), VARIANT_TRUE);
-    EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, v.Put(), nullptr,
-                              nullptr),
-              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(
+        ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, v.Put(), nullptr, nullptr),
+        DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(BrowserHostTest, CancelledNavigationNeverReachesTheServerAndAnOpenOneDoes)
