@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test run: installs what is missing, builds everything and runs every suite (native
+# The whole test run: installs what is missing, checks the include layers and the formatting, builds
+# everything and runs every suite (native
 # unit tests, the same under ASan/UBSan, the tools' own tests, a few seconds of each fuzz target
 # over its seeds, the Windows tests and end-to-end scenarios under Wine). Exits non-zero when
 # anything failed.
@@ -61,6 +62,7 @@ fuzz_suite() {
 
 total=$SECONDS
 stage "include layering" /usr/bin/python3 tools/check-layers.py
+stage "formatting" bash tools/check-format.sh
 stage "native unit tests" native_suite native
 stage "native unit tests under ASan/UBSan" native_suite native-asan
 stage "fuzz targets over their seeds" fuzz_suite
