@@ -5,11 +5,11 @@
 #pragma once
 
 #include "gamewnd/GameWindowKeyRules.h"
-#include "gamewnd/GameWindowMuteRules.h"
 #include "gamewnd/GmWndView.h"
 #include "gamewnd/MainFrameServices.h"
 #include "gamewnd/MainFrameWatchdog.h"
 #include "framework/Wnd.h"
+#include "sound/MuteRules.h"
 
 #include <memory>
 #include <string>

@@ -1,27 +1,26 @@
 // When a game window applies a mute state, and which way it silences its sound.
 #pragma once
 
-// The game window's side of UM_SETMUTE: the first state is always applied, later ones only when
-// they change.
-class CMuteState {
+// The game window's side of UM_SETMUTE: the first message is applied whatever its value, later
+// ones only when they change the state.
+class CMuteFollower {
 public:
-    // True when the state must be applied now (it is then the last one applied).
-    bool Take(int nMuted) noexcept
+    // True when state must be applied now.
+    constexpr bool Take(unsigned long long state) noexcept
     {
-        const int value = nMuted ? 1 : 0;
-        if (!m_bAny) {
-            m_bAny = true;
-            m_nLast = 1 - value;
+        if (!m_bSeen) {
+            m_bSeen = true;
+            m_nApplied = state == 0 ? 1 : 0;
         }
-        if (value == m_nLast)
+        if (state == m_nApplied)
             return false;
-        m_nLast = value;
+        m_nApplied = state;
         return true;
     }
 
 private:
-    bool m_bAny = false;
-    int m_nLast = 0;
+    bool m_bSeen = false;
+    unsigned long long m_nApplied = 0;
 };
 
 // From Windows 6.0 on the mixer's mute controls; before it, the process's own audio output.

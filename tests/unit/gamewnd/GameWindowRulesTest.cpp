@@ -1,5 +1,4 @@
 #include "gamewnd/GameWindowKeyRules.h"
-#include "gamewnd/GameWindowMuteRules.h"
 #include "gamewnd/GameWindowPageRules.h"
 #include "protocol/Messages.h"
 
@@ -33,18 +32,6 @@ TEST(GameWindowPage, TabRectangleInsetAndNeverNegative)
     const GameFrameRect tiny = GameFrameRectIn(1, 1);  // the main window before its first tab
     EXPECT_EQ(tiny.cx, 0);
     EXPECT_EQ(tiny.cy, 0);
-}
-
-TEST(GameWindowMute, FirstMessageAppliesWhateverItsValueThenOnlyChanges)
-{
-    for (unsigned long long first : {0ull, 1ull}) {
-        CMuteFollower f;
-        EXPECT_TRUE(f.Take(first));
-        EXPECT_FALSE(f.Take(first));
-        EXPECT_TRUE(f.Take(1 - first));
-        EXPECT_FALSE(f.Take(1 - first));
-        EXPECT_TRUE(f.Take(first));
-    }
 }
 
 GameHotkeys Keys(HotkeyDef boss, HotkeyDef switchKey, HotkeyDef sound)

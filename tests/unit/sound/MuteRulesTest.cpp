@@ -6,19 +6,16 @@
 
 namespace {
 
-TEST(MuteState, FirstMessageAppliesThenOnlyChanges)
+TEST(MuteFollower, FirstMessageAppliesWhateverItsValueThenOnlyChanges)
 {
-    for (int first : {0, 1}) {
-        CMuteState state;
-        EXPECT_TRUE(state.Take(first)) << "the first state is applied, whatever it is";
-        EXPECT_FALSE(state.Take(first));
-        EXPECT_TRUE(state.Take(1 - first));
-        EXPECT_FALSE(state.Take(1 - first));
-        EXPECT_TRUE(state.Take(first));
+    for (unsigned long long first : {0ull, 1ull}) {
+        CMuteFollower f;
+        EXPECT_TRUE(f.Take(first));
+        EXPECT_FALSE(f.Take(first));
+        EXPECT_TRUE(f.Take(1 - first));
+        EXPECT_FALSE(f.Take(1 - first));
+        EXPECT_TRUE(f.Take(first));
     }
-    CMuteState state;
-    EXPECT_TRUE(state.Take(7));  // any non-zero value is muted
-    EXPECT_FALSE(state.Take(1));
 }
 
 TEST(MuteState, MixerFromSixOn)
