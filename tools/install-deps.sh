@@ -9,7 +9,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth x11-utils imagemagick
     libgnutls30 fonts-wqy-microhei osslsigncode openssl
-    python3 python3-pil fonts-dejavu-core
+    python3 python3-pil fonts-dejavu-core locales
 )
 
 missing=()
@@ -25,4 +25,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The players' machines run the Chinese ANSI code page (936); Wine takes it from a zh_CN locale.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing locale zh_CN.UTF-8 (run as root to generate it)" >&2
+        exit 1
+    fi
+    localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi

@@ -28,9 +28,11 @@ std::vector<std::wstring_view> SplitLines(std::wstring_view text)
 
 CBoxSize ComputeBoxSize(int nTextWidth, int nTextHeight, int nLines, int nButtonWidth, int nButtonHeight) noexcept
 {
-    int nMinWidth = 2 * nButtonWidth + 60;
+    // 30 pixels beside the text at every length: a text just narrower than the two buttons' width
+    // would otherwise touch the frame.
+    const int nMinWidth = 2 * nButtonWidth + 60;
     CBoxSize size;
-    size.cx = nTextWidth > nMinWidth ? nTextWidth + 60 : nMinWidth;
+    size.cx = nTextWidth + 60 > nMinWidth ? nTextWidth + 60 : nMinWidth;
     size.cy = nTextHeight + nButtonHeight + 3 * nLines + 90;
     return size;
 }

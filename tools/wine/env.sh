@@ -3,3 +3,6 @@ export WINEDEBUG=-all
 # No menu entries in the Linux home, no prompts for Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 export WINEARCH=win64
+# The players' Windows runs the Chinese ANSI code page (936): Wine takes it from the locale
+# (tools/install-deps.sh generates it).
+export LC_ALL=zh_CN.UTF-8

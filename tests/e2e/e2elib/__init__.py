@@ -33,6 +33,7 @@ def wine_env(prefix):
     env["WINEDEBUG"] = "-all"
     env["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;mscoree=;mshtml="
     env["WINEARCH"] = "win64"
+    env["LC_ALL"] = "zh_CN.UTF-8"  # the players' ANSI code page, 936
     return env
 
 

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int textHeight = lines * lineHeight + static_cast<int>(byteAt(4)) % lines;
 
     const CBoxSize box = ComputeBoxSize(textWidth, textHeight, lines, buttonWidth, buttonHeight);
-    FUZZ_CHECK(box.cx >= textWidth + 60 || box.cx == 2 * buttonWidth + 60);
-    FUZZ_CHECK(box.cx >= textWidth && box.cx >= 2 * buttonWidth + 60);
+    FUZZ_CHECK(box.cx >= textWidth + 60 && box.cx >= 2 * buttonWidth + 60);
 
     const bool two = type == kTypeOkCancel || type == kTypeYesNo;
     const std::vector<CBoxButton> buttons = LayoutButtons(type, box.cx, box.cy, buttonWidth, buttonHeight);

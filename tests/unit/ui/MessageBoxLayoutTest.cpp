@@ -16,7 +16,10 @@ TEST(MessageBoxLayout, SmallestBoxHoldsTwoButtons)
     // An empty text still measures one line.
     EXPECT_EQ(ComputeBoxSize(0, 17, 1, kBw, kBh), (CBoxSize{174, 17 + 23 + 3 + 90}));
     EXPECT_EQ(ComputeBoxSize(114, 17, 1, kBw, kBh).cx, 174);
-    EXPECT_EQ(ComputeBoxSize(174, 17, 1, kBw, kBh).cx, 174);
+    // A text of middle length keeps the 30 pixels each side that a long one has.
+    EXPECT_EQ(ComputeBoxSize(115, 17, 1, kBw, kBh).cx, 175);
+    EXPECT_EQ(ComputeBoxSize(162, 17, 1, kBw, kBh).cx, 222);
+    EXPECT_EQ(ComputeBoxSize(174, 17, 1, kBw, kBh).cx, 234);
     EXPECT_EQ(ComputeBoxSize(175, 17, 1, kBw, kBh).cx, 235);
     EXPECT_EQ(ComputeBoxSize(300, 51, 3, kBw, kBh), (CBoxSize{360, 51 + 23 + 9 + 90}));
 }

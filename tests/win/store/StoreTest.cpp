@@ -11,6 +11,7 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -115,6 +116,23 @@ TEST(Profile, ValuesAreCutToTheirBuffers)
     EXPECT_EQ(ReadProfileValue(ini.c_str(), ProfileKey::PopEnable), L"1234567");
     WriteProfileValue(ini.c_str(), ProfileKey::ShortKey, L"3,118");
     EXPECT_EQ(ReadProfileValue(ini.c_str(), ProfileKey::ShortKey), L"3,118");
+}
+
+// The players' Windows runs the Chinese ANSI code page, and so does this machine: a notice record
+// in Chinese is kept in Statistic.ini as GBK bytes, which every earlier launcher reads back.
+TEST(Profile, ChineseTextIsKeptInThePlayersCodePage)
+{
+    ASSERT_EQ(::GetACP(), 936u);
+    const std::wstring ini = FreshIni(L"gbk");
+    ASSERT_TRUE(WriteProfileValue(ini.c_str(), ProfileKey::PopInfo, L"\u7cfb\u7edf\u516c\u544a|1"));  // 系统公告
+    EXPECT_EQ(ReadProfileValue(ini.c_str(), ProfileKey::PopInfo), L"\u7cfb\u7edf\u516c\u544a|1");
+    std::string raw;
+    if (FILE* f = ::_wfopen(ini.c_str(), L"rb")) {
+        char buf[256];
+        raw.assign(buf, ::fread(buf, 1, sizeof buf, f));
+        ::fclose(f);
+    }
+    EXPECT_NE(raw.find("PopInfo=\xCF\xB5\xCD\xB3\xB9\xAB\xB8\xE6|1"), std::string::npos) << raw;
 }
 
 TEST(StorePaths, FollowTheShellFoldersAndTheExecutable)

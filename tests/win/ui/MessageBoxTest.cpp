@@ -220,6 +220,27 @@ TEST(SkinBox, LongLinesWidenTheBoxAndEveryLineCounts)
     EXPECT_EQ(rcBox.bottom - rcBox.top, measured.cy + 23 + 3 * 3 + 90);
 }
 
+// The launcher's own texts of middle length, in the box's Chinese font: as wide as the two buttons
+// or a little less, they keep the 30 pixels each side that every other text has.
+TEST(SkinBox, MiddleLengthTextsKeepTheirMargins)
+{
+    for (const wchar_t* text :
+         {L"窗口即将关闭，确定要退出游戏？", L"已经是最新版本，无需进行更新。", L"热键冲突，请重新设置不同热键值"}) {
+        RECT rcBox{};
+        SIZE measured{};
+        RunBox(nullptr, text, MB_YESNO, {[&](HWND hBox) {
+                   ::GetWindowRect(hBox, &rcBox);
+                   CWindowDC dc(hBox);
+                   CSelectObject sel(dc.Get(), BoxFont(hBox));
+                   RECT rc{};
+                   ::DrawTextW(dc.Get(), text, -1, &rc, DT_CALCRECT);
+                   measured = SIZE{rc.right - rc.left, rc.bottom - rc.top};
+                   ::PostMessageW(hBox, WM_CLOSE, 0, 0);
+               }});
+        EXPECT_GE(rcBox.right - rcBox.left, measured.cx + 60) << measured.cx;
+    }
+}
+
 TEST(SkinBox, MessageIsDrawnAsABlockCentredBelowTheCaption)
 {
     const wchar_t* text = L"Message block\nline two is longer";
