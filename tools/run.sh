@@ -37,13 +37,13 @@ if [ "${1:-}" = "--new-tab" ]; then
     exit 0
 fi
 
-program=Kavrin.exe
+program=build/windows/Kavrin.exe
 targets=(--target Kavrin)
 if [ "${1:-}" = "--play" ]; then
     [ $# -ge 2 ] || { echo "usage: bash tools/run.sh --play FILE [launcher arguments...]" >&2; exit 2; }
     play=$2
     shift 2
-    program=kavrin_page_player.exe
+    program=build/windows/tests/win/login/kavrin_page_player.exe
     targets+=(--target kavrin_page_player --target flow_probe)
 fi
 
@@ -104,7 +104,8 @@ echo "$DISPLAY" >"$run/display"
 
 copy_dir=$WINEPREFIX/drive_c/kavrin-run
 mkdir -p "$copy_dir"
-cp "build/windows/$program" "$copy_dir/$program"
+cp "$program" "$copy_dir/"
+program=$(basename "$program")
 if [ -n "${play:-}" ]; then
     use_page_file "$play"
     export KAVRIN_PAGE_SCRIPT="Z:$page" KAVRIN_PAGE_REPORT="Z:$run/page-report.txt"

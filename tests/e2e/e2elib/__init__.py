@@ -33,7 +33,8 @@ def wine_env(prefix):
     env["WINEDEBUG"] = "-all"
     env["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;mscoree=;mshtml="
     env["WINEARCH"] = "win64"
-    env["LC_ALL"] = "zh_CN.UTF-8"  # the players' ANSI code page, 936
+    env.pop("LC_ALL", None)
+    env["LC_CTYPE"] = "zh_CN.UTF-8"  # the players' ANSI code page, 936
     return env
 
 
