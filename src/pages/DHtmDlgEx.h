@@ -36,7 +36,7 @@ protected:
     bool RefuseContextMenu() override;
     bool WantsPageEvents() override;
     bool OnPageEvent(long nDispId, CHtmlElement& srcElement) override;
-    CBrowserSite* CreateControlSite() override;
+    CComPtr<CBrowserSite> CreateControlSite() override;
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
     // The page event table of the class; a subclass's table replaces the host's.

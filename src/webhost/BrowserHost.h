@@ -6,6 +6,8 @@
 // destructors).
 #pragma once
 
+#include "framework/ComOwners.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -21,8 +23,9 @@ public:
     CBrowserHost& operator=(const CBrowserHost&) = delete;
     ~CBrowserHost();
 
-    // pSite: the site to give the control, one reference handed over (null: the plain site).
-    bool Create(HWND hHost, const RECT& rcControl, CBrowserSite* pSite = nullptr);
+    // The control with the plain site, or with the site given (null: the plain site).
+    bool Create(HWND hHost, const RECT& rcControl);
+    bool Create(HWND hHost, const RECT& rcControl, CComPtr<CBrowserSite> site);
     void Destroy() noexcept;
     bool IsCreated() const noexcept;
 
