@@ -24,9 +24,6 @@ public:
     HRESULT ShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData, POINT ptMouse,
                      IDispatch* pDispatchObjectHit) override;
 
-    // The image button held down, or empty.
-    const CHtmlElement& PressedElement() const noexcept { return m_pressedElement; }
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -48,8 +45,10 @@ protected:
     bool HoldsCapture() const noexcept { return ::GetCapture() == m_hWnd; }
 
 private:
+    friend class CDHtmDlgExTestAccess;  // DHtmDlgExTestAccess.h
+
     void RunPageAction(PageAction action, CHtmlElement& element);
     bool EndPress(LPARAM lParam);
 
-    CHtmlElement m_pressedElement;
+    CHtmlElement m_pressedElement;  // the image button held down, or empty
 };

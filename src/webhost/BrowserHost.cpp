@@ -1,5 +1,6 @@
 #include "webhost/BrowserHost.h"
 
+#include "webhost/BrowserHostTestAccess.h"
 #include "webhost/BrowserClient.h"
 #include "webhost/BrowserSinks.h"
 #include "webhost/BrowserSite.h"
@@ -372,35 +373,38 @@ bool CBrowserHost::TranslateAccelerator(MSG* pMsg) noexcept
     return active->TranslateAccelerator(pMsg) == S_OK;
 }
 
-IUnknown* CBrowserHost::AddRefSite() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefSite(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_site)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_site)
         return nullptr;
-    IUnknown* p = m_pImpl->m_site->Unknown();
+    IUnknown* p = impl->m_site->Unknown();
     p->AddRef();
     return p;
 }
 
-IUnknown* CBrowserHost::AddRefEventSink() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefEventSink(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_eventSink)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_eventSink)
         return nullptr;
-    m_pImpl->m_eventSink->AddRef();
-    return m_pImpl->m_eventSink.Get();
+    impl->m_eventSink->AddRef();
+    return impl->m_eventSink.Get();
 }
 
-IUnknown* CBrowserHost::AddRefPageSink() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefPageSink(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_pageSink)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_pageSink)
         return nullptr;
-    m_pImpl->m_pageSink->AddRef();
-    return m_pImpl->m_pageSink.Get();
+    impl->m_pageSink->AddRef();
+    return impl->m_pageSink.Get();
 }
 
-IUnknown* CBrowserHost::AddRefBrowser() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefBrowser(const CBrowserHost& host) noexcept
 {
-    if (!IsCreated())
+    if (!host.IsCreated())
         return nullptr;
-    m_pImpl->m_browser->AddRef();
-    return m_pImpl->m_browser.Get();
+    host.m_pImpl->m_browser->AddRef();
+    return host.m_pImpl->m_browser.Get();
 }

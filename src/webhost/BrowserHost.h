@@ -50,17 +50,8 @@ public:
     // (Tab, arrows and the page's accelerators). True when the control took the message.
     bool TranslateAccelerator(MSG* pMsg) noexcept;
 
-    // For tests of the teardown: the site and sink objects (a reference added), to see that the
-    // control let go of them.
-    IUnknown* AddRefSite() const noexcept;
-    IUnknown* AddRefEventSink() const noexcept;
-    // The sink of the page's events (as IDispatch, a reference added), which tests can call as
-    // the document would: this machine makes no documents.
-    IUnknown* AddRefPageSink() const noexcept;
-    // The control itself (IWebBrowser2 as IUnknown, a reference added), or null.
-    IUnknown* AddRefBrowser() const noexcept;
-
 private:
+    friend class CBrowserHostTestAccess;  // BrowserHostTestAccess.h
     class CImpl;
     std::unique_ptr<CImpl> m_pImpl;
 };

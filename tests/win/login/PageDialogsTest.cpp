@@ -4,14 +4,17 @@
 #include "../framework/LocalHttpServer.h"  // winsock2.h before windows.h
 
 #include "base/AppConstants.h"
+#include "webhost/BrowserHostTestAccess.h"
 #include "pages/DHtmDlgEx.h"
 #include "gamewnd/FavDlg.h"
 #include "pages/HtmlPageIds.h"
 #include "login/LoginBkDlg.h"
+#include "login/LoginBkDlgTestAccess.h"
 #include "login/LoginRules.h"
 #include "login/LoginText.h"
 #include "login/QQHtml.h"
 #include "login/QQLogin.h"
+#include "login/QQLoginTestAccess.h"
 #include "framework/ComOwners.h"
 #include "framework/Handles.h"
 
@@ -93,7 +96,7 @@ TEST_F(PageDialogs, PageDialogHostAnswersAsASkinnedWindow)
     ASSERT_TRUE(dlg.Browser().GetSilent(bSilent));
     EXPECT_TRUE(bSilent);
 
-    CComPtr<IUnknown> site(dlg.Browser().AddRefSite());
+    CComPtr<IUnknown> site(CBrowserHostTestAccess::AddRefSite(dlg.Browser()));
     CComPtr<IDocHostUIHandler> ui;
     ASSERT_EQ(site.QueryInterface(ui), S_OK);
     DOCHOSTUIINFO info{};
@@ -172,8 +175,8 @@ TEST_F(PageDialogs, DestroyingAPageDialogReleasesItsSiteAndSink)
     HWND hDlg = *pDlg;
     pDlg->Navigate(L"about:blank");
     PumpFor(100);
-    IUnknown* pSite = pDlg->Browser().AddRefSite();
-    IUnknown* pSink = pDlg->Browser().AddRefEventSink();
+    IUnknown* pSite = CBrowserHostTestAccess::AddRefSite(pDlg->Browser());
+    IUnknown* pSink = CBrowserHostTestAccess::AddRefEventSink(pDlg->Browser());
     ASSERT_NE(pSite, nullptr);
     ASSERT_NE(pSink, nullptr);
     delete pDlg;
@@ -186,8 +189,8 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
 {
     CLoginBkDlg bk(nullptr, CLoginPeer{});
     ASSERT_TRUE(bk.Create(nullptr));
-    EXPECT_EQ(bk.PictureWidth(), 818);
-    EXPECT_EQ(bk.PictureHeight(), 600);
+    EXPECT_EQ(CLoginBkDlgTestAccess::PictureWidth(bk), 818);
+    EXPECT_EQ(CLoginBkDlgTestAccess::PictureHeight(bk), 600);
     RECT rcBk{};
     ::GetWindowRect(bk, &rcBk);
     EXPECT_EQ(rcBk.right - rcBk.left, 818);
@@ -198,7 +201,7 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
     EXPECT_TRUE(::GetWindowLongW(bk, GWL_STYLE) & WS_MINIMIZEBOX);
     EXPECT_TRUE(::GetWindowLongW(bk, GWL_EXSTYLE) & WS_EX_LAYERED);
 
-    HWND hLogin = bk.LoginDialog();
+    HWND hLogin = CLoginBkDlgTestAccess::LoginDialog(bk);
     ASSERT_TRUE(::IsWindow(hLogin));
     EXPECT_EQ(::GetParent(hLogin), bk.GetSafeHwnd());  // owned by the background
     LONG exStyle = ::GetWindowLongW(hLogin, GWL_EXSTYLE);
@@ -233,13 +236,13 @@ TEST_F(PageDialogs, LoginBackgroundCarriesThePageAtItsOffset)
     // Enter is dropped for the background and every window it owns; Esc and F5 on the page.
     MSG enter{hLogin, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     EXPECT_TRUE(bk.PreTranslateMessage(&enter));
-    EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&enter));
+    EXPECT_TRUE(CLoginBkDlgTestAccess::LoginDialog(bk).PreTranslateMessage(&enter));
     for (WPARAM key2 : {WPARAM(VK_ESCAPE), WPARAM(VK_F5)}) {
         MSG msg{hLogin, WM_KEYDOWN, key2, 0, 0, {}};
-        EXPECT_TRUE(bk.LoginDialog().PreTranslateMessage(&msg));
+        EXPECT_TRUE(CLoginBkDlgTestAccess::LoginDialog(bk).PreTranslateMessage(&msg));
     }
     MSG other{hLogin, WM_KEYDOWN, 'A', 0, 0, {}};
-    EXPECT_FALSE(bk.LoginDialog().PreTranslateMessage(&other));
+    EXPECT_FALSE(CLoginBkDlgTestAccess::LoginDialog(bk).PreTranslateMessage(&other));
 }
 
 TEST_F(PageDialogs, QQSignInWindowLoadsTheAddressBelowItsCaption)
@@ -252,14 +255,14 @@ TEST_F(PageDialogs, QQSignInWindowLoadsTheAddressBelowItsCaption)
     ::GetWindowRect(qq, &rc);
     EXPECT_EQ(rc.right - rc.left, 740);
     EXPECT_EQ(rc.bottom - rc.top, 480);
-    EXPECT_EQ(qq.Page().GetSafeHwnd(), nullptr);  // made on first show
+    EXPECT_EQ(CQQLoginTestAccess::Page(qq).GetSafeHwnd(), nullptr);  // made on first show
 
     ::ShowWindow(qq, SW_SHOW);
-    ASSERT_NE(qq.Page().GetSafeHwnd(), nullptr);
-    EXPECT_TRUE(::IsWindowVisible(qq.Page()));
+    ASSERT_NE(CQQLoginTestAccess::Page(qq).GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(CQQLoginTestAccess::Page(qq)));
     RECT rcPage{};
     ::GetWindowRect(qq, &rc);
-    ::GetWindowRect(qq.Page(), &rcPage);
+    ::GetWindowRect(CQQLoginTestAccess::Page(qq), &rcPage);
     EXPECT_EQ(rcPage.left, rc.left + 4);
     EXPECT_EQ(rcPage.top, rc.top + 30);
     EXPECT_EQ(rcPage.right - rcPage.left, 732);
@@ -270,12 +273,12 @@ TEST_F(PageDialogs, QQSignInWindowLoadsTheAddressBelowItsCaption)
     for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
         MSG msg{qq, WM_KEYDOWN, key, 0, 0, {}};
         EXPECT_TRUE(qq.PreTranslateMessage(&msg));
-        MSG pageMsg{qq.Page(), WM_KEYDOWN, key, 0, 0, {}};
-        EXPECT_TRUE(qq.Page().PreTranslateMessage(&pageMsg));
+        MSG pageMsg{CQQLoginTestAccess::Page(qq), WM_KEYDOWN, key, 0, 0, {}};
+        EXPECT_TRUE(CQQLoginTestAccess::Page(qq).PreTranslateMessage(&pageMsg));
     }
 
     // Closing by hand destroys both windows; the object stays.
-    HWND hPage = qq.Page();
+    HWND hPage = CQQLoginTestAccess::Page(qq);
     ::SendMessageW(qq, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(hPage));
     EXPECT_EQ(qq.GetSafeHwnd(), nullptr);
