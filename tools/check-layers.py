@@ -5,6 +5,9 @@ Folders of src/ are layers, listed here from the bottom. A file may include head
 folder and of folders on lower lines; folders on one line are siblings and may not include each
 other. Tests may include anything. A folder missing from the list is an error, so a new folder
 must be placed before it is used.
+
+A header named <Name>TestAccess.h opens a class to the tests; of the sources only <Name>.cpp of its
+own folder may include it, so that product code never reaches what it opens.
 """
 import os
 import re
@@ -27,6 +30,7 @@ LAYERS = [
 ]
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+TEST_ACCESS = "TestAccess.h"
 
 
 def check(src_root):
@@ -46,13 +50,23 @@ def check(src_root):
                 with open(file_path, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
-                        if not m or "/" not in m.group(1):
+                        if not m:
+                            continue
+                        rel = os.path.relpath(file_path, os.path.dirname(src_root))
+                        header = m.group(1)
+                        if header.endswith(TEST_ACCESS):
+                            owner = os.path.join(os.path.dirname(header) or folder,
+                                                 os.path.basename(header)[:-len(TEST_ACCESS)] + ".cpp")
+                            if os.path.relpath(file_path, src_root) != owner:
+                                faults.append("%s:%d: includes %s, which only the tests and %s may"
+                                              % (rel, number, header, owner))
+                            continue
+                        if "/" not in header:
                             continue
                         target = m.group(1).split("/")[0]
                         if target not in LEVEL:
                             continue  # a resource header or a system path
                         if target != folder and LEVEL[target] >= LEVEL[folder]:
-                            rel = os.path.relpath(file_path, os.path.dirname(src_root))
                             faults.append("%s:%d: %s includes %s, which is not below it"
                                           % (rel, number, folder, m.group(1)))
     return faults

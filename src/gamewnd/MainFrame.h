@@ -43,7 +43,6 @@ public:
     CGameWindowServices& Services() noexcept { return *m_pServices; }
     bool IsSidePage() const noexcept;
     const GameHotkeys& Hotkeys() const noexcept { return m_keys; }
-    CGmWndView& View() noexcept { return m_view; }
 
     // Called by the view on each completed navigation: into the tab rectangle and shown.
     void PlaceInPeer();
@@ -52,6 +51,8 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class CMainFrameTestAccess;  // MainFrameTestAccess.h
+
     LRESULT OnCreate();
     void OnTimer(UINT_PTR nId);
     void RemoveBrowserMessageBox();

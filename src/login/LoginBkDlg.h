@@ -11,10 +11,6 @@ public:
     CLoginBkDlg(HWND hOwner, const CLoginPeer& peer);
     ~CLoginBkDlg() override;
 
-    CLoginDlg& LoginDialog() noexcept { return m_loginDlg; }
-    int PictureWidth() const noexcept { return m_nPictureWidth; }
-    int PictureHeight() const noexcept { return m_nPictureHeight; }
-
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -22,6 +18,8 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class CLoginBkDlgTestAccess;  // LoginBkDlgTestAccess.h
+
     bool PaintPicture();
     void PlaceLoginDialog();
 

@@ -13,7 +13,6 @@ public:
     ~CQQLogin() override;
 
     void SetSignInAddress(const std::wstring& address) { m_page.m_sSignInAddress = address; }
-    CQQHtml& Page() noexcept { return m_page; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -23,6 +22,8 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class CQQLoginTestAccess;  // QQLoginTestAccess.h
+
     void PlacePage();
 
     CQQHtml m_page;

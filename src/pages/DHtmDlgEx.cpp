@@ -78,9 +78,9 @@ HRESULT CDHtmDlgEx::ShowHelp(HWND, LPOLESTR, UINT, DWORD, POINT, IDispatch*)
     return S_FALSE;
 }
 
-CBrowserSite* CDHtmDlgEx::CreateControlSite()
+CComPtr<CBrowserSite> CDHtmDlgEx::CreateControlSite()
 {
-    return new CMyBrowserControlSite(this);
+    return CComPtr<CBrowserSite>(new CMyBrowserControlSite(this));
 }
 
 bool CDHtmDlgEx::WantsPageEvents()

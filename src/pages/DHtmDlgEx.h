@@ -24,9 +24,6 @@ public:
     HRESULT ShowHelp(HWND hWnd, LPOLESTR pszHelpFile, UINT uCommand, DWORD dwData, POINT ptMouse,
                      IDispatch* pDispatchObjectHit) override;
 
-    // The image button held down, or empty.
-    const CHtmlElement& PressedElement() const noexcept { return m_pressedElement; }
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -36,7 +33,7 @@ protected:
     bool RefuseContextMenu() override;
     bool WantsPageEvents() override;
     bool OnPageEvent(long nDispId, CHtmlElement& srcElement) override;
-    CBrowserSite* CreateControlSite() override;
+    CComPtr<CBrowserSite> CreateControlSite() override;
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
     // The page event table of the class; a subclass's table replaces the host's.
@@ -48,8 +45,10 @@ protected:
     bool HoldsCapture() const noexcept { return ::GetCapture() == m_hWnd; }
 
 private:
+    friend class CDHtmDlgExTestAccess;  // DHtmDlgExTestAccess.h
+
     void RunPageAction(PageAction action, CHtmlElement& element);
     bool EndPress(LPARAM lParam);
 
-    CHtmlElement m_pressedElement;
+    CHtmlElement m_pressedElement;  // the image button held down, or empty
 };

@@ -1,5 +1,6 @@
 #include "webhost/BrowserHost.h"
 
+#include "webhost/BrowserHostTestAccess.h"
 #include "webhost/BrowserClient.h"
 #include "webhost/BrowserSinks.h"
 #include "webhost/BrowserSite.h"
@@ -69,7 +70,7 @@ public:
     explicit CImpl(CBrowserClient& client) noexcept : m_client(client) {}
     ~CImpl() override { Destroy(); }
 
-    bool Create(HWND hHost, const RECT& rc, CBrowserSite* pSite);
+    bool Create(HWND hHost, const RECT& rc, CComPtr<CBrowserSite> site);
     void Destroy() noexcept;
 
     void AdvisePageEvents() noexcept;
@@ -83,24 +84,24 @@ public:
     bool OnPageEvent(DISPID nDispId, IHTMLEventObj* pEvent) override;
 
     CBrowserClient& m_client;
-    CBrowserSite* m_pSite = nullptr;  // one reference
+    CComPtr<CBrowserSite> m_site;
     CComPtr<IOleObject> m_oleObject;
     CComPtr<IOleInPlaceObject> m_inPlaceObject;
     CComPtr<IWebBrowser2> m_browser;
-    CWebBrowserEventSink* m_pEventSink = nullptr;  // one reference
+    CComPtr<CWebBrowserEventSink> m_eventSink;
     CConnection m_browserEvents;
-    CPageEventSink* m_pPageSink = nullptr;  // one reference
+    CComPtr<CPageEventSink> m_pageSink;
     CConnection m_pageEvents;
     CComPtr<IUnknown> m_pageDocument;
 };
 
-bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CBrowserSite* pSite)
+bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CComPtr<CBrowserSite> site)
 {
-    m_pSite = pSite ? pSite : new CBrowserSite(&m_client);
-    m_pSite->Attach(hHost, rc);
+    m_site = site ? std::move(site) : CComPtr<CBrowserSite>(new CBrowserSite(&m_client));
+    m_site->Attach(hHost, rc);
 
     CComPtr<IOleClientSite> clientSite;
-    if (FAILED(m_pSite->QueryInterface(__uuidof(IOleClientSite), clientSite.PutVoid())))
+    if (FAILED(m_site->QueryInterface(__uuidof(IOleClientSite), clientSite.PutVoid())))
         return false;
     if (FAILED(::CoCreateInstance(__uuidof(WebBrowser), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IOleObject),
                                   m_oleObject.PutVoid())) ||
@@ -116,31 +117,30 @@ bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CBrowserSite* pSite
     if (FAILED(m_oleObject.QueryInterface(m_inPlaceObject)) || !m_inPlaceObject)
         return false;
 
-    m_pEventSink = new CWebBrowserEventSink();
-    m_pEventSink->SetTarget(this);
+    m_eventSink.Reset(new CWebBrowserEventSink());
+    m_eventSink->SetTarget(this);
     // Advised on each document as it comes (AdvisePageEvents).
-    m_pPageSink = new CPageEventSink();
-    m_pPageSink->SetTarget(this);
-    return m_browserEvents.Advise(m_browser.Get(), __uuidof(DWebBrowserEvents2), m_pEventSink);
+    m_pageSink.Reset(new CPageEventSink());
+    m_pageSink->SetTarget(this);
+    return m_browserEvents.Advise(m_browser.Get(), __uuidof(DWebBrowserEvents2), m_eventSink.Get());
 }
 
 // Teardown goes on whatever each step answers: a control that refuses one step still has to let
-// go of the site in the last.
+// go of the site in the last. The order matters: each sink is unadvised and cut off from this
+// object before it is let go, since whoever still holds it may call it later; the control is
+// deactivated and closed while its site still answers for the window, and the site is detached
+// only then, so a reference the control keeps reaches neither the window nor the client.
 void CBrowserHost::CImpl::Destroy() noexcept
 {
     m_pageEvents.Reset();
     m_pageDocument.Reset();
-    if (m_pPageSink) {
-        m_pPageSink->SetTarget(nullptr);
-        m_pPageSink->Release();
-        m_pPageSink = nullptr;
-    }
+    if (m_pageSink)
+        m_pageSink->SetTarget(nullptr);
+    m_pageSink.Reset();
     m_browserEvents.Reset();
-    if (m_pEventSink) {
-        m_pEventSink->SetTarget(nullptr);
-        m_pEventSink->Release();
-        m_pEventSink = nullptr;
-    }
+    if (m_eventSink)
+        m_eventSink->SetTarget(nullptr);
+    m_eventSink.Reset();
     if (m_browser)
         m_browser->Stop();
     if (m_inPlaceObject)
@@ -152,11 +152,9 @@ void CBrowserHost::CImpl::Destroy() noexcept
         m_oleObject->SetClientSite(nullptr);
         m_oleObject.Reset();
     }
-    if (m_pSite) {
-        m_pSite->Detach();
-        m_pSite->Release();
-        m_pSite = nullptr;
-    }
+    if (m_site)
+        m_site->Detach();
+    m_site.Reset();
 }
 
 void CBrowserHost::CImpl::AdvisePageEvents() noexcept
@@ -176,7 +174,7 @@ void CBrowserHost::CImpl::AdvisePageEvents() noexcept
         return;  // already connected to this document
     m_pageEvents.Reset();
     m_pageDocument.Reset();
-    if (m_pPageSink && m_pageEvents.Advise(document.Get(), __uuidof(HTMLDocumentEvents2), m_pPageSink))
+    if (m_pageSink && m_pageEvents.Advise(document.Get(), __uuidof(HTMLDocumentEvents2), m_pageSink.Get()))
         m_pageDocument = std::move(identity);
 }
 
@@ -234,16 +232,18 @@ CBrowserHost::~CBrowserHost()
     Destroy();
 }
 
-bool CBrowserHost::Create(HWND hHost, const RECT& rcControl, CBrowserSite* pSite)
+bool CBrowserHost::Create(HWND hHost, const RECT& rcControl)
 {
-    if (!m_pImpl || IsCreated() || !::IsWindow(hHost)) {
-        if (pSite)
-            pSite->Release();
+    return Create(hHost, rcControl, CComPtr<CBrowserSite>());
+}
+
+bool CBrowserHost::Create(HWND hHost, const RECT& rcControl, CComPtr<CBrowserSite> site)
+{
+    if (!m_pImpl || IsCreated() || !::IsWindow(hHost))
         return false;
-    }
     bool bCreated = false;
     try {
-        bCreated = m_pImpl->Create(hHost, rcControl, pSite);
+        bCreated = m_pImpl->Create(hHost, rcControl, std::move(site));
     } catch (...) {
     }
     if (!bCreated)
@@ -305,8 +305,8 @@ bool CBrowserHost::SetControlRect(const RECT& rcControl) noexcept
 {
     if (!IsCreated())
         return false;
-    if (m_pImpl->m_pSite)
-        m_pImpl->m_pSite->SetControlRect(rcControl);
+    if (m_pImpl->m_site)
+        m_pImpl->m_site->SetControlRect(rcControl);
     return SUCCEEDED(m_pImpl->m_inPlaceObject->SetObjectRects(&rcControl, &rcControl));
 }
 
@@ -373,35 +373,38 @@ bool CBrowserHost::TranslateAccelerator(MSG* pMsg) noexcept
     return active->TranslateAccelerator(pMsg) == S_OK;
 }
 
-IUnknown* CBrowserHost::AddRefSite() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefSite(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_pSite)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_site)
         return nullptr;
-    IUnknown* p = m_pImpl->m_pSite->Unknown();
+    IUnknown* p = impl->m_site->Unknown();
     p->AddRef();
     return p;
 }
 
-IUnknown* CBrowserHost::AddRefEventSink() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefEventSink(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_pEventSink)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_eventSink)
         return nullptr;
-    m_pImpl->m_pEventSink->AddRef();
-    return m_pImpl->m_pEventSink;
+    impl->m_eventSink->AddRef();
+    return impl->m_eventSink.Get();
 }
 
-IUnknown* CBrowserHost::AddRefPageSink() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefPageSink(const CBrowserHost& host) noexcept
 {
-    if (!m_pImpl || !m_pImpl->m_pPageSink)
+    const auto& impl = host.m_pImpl;
+    if (!impl || !impl->m_pageSink)
         return nullptr;
-    m_pImpl->m_pPageSink->AddRef();
-    return m_pImpl->m_pPageSink;
+    impl->m_pageSink->AddRef();
+    return impl->m_pageSink.Get();
 }
 
-IUnknown* CBrowserHost::AddRefBrowser() const noexcept
+IUnknown* CBrowserHostTestAccess::AddRefBrowser(const CBrowserHost& host) noexcept
 {
-    if (!IsCreated())
+    if (!host.IsCreated())
         return nullptr;
-    m_pImpl->m_browser->AddRef();
-    return m_pImpl->m_browser.Get();
+    host.m_pImpl->m_browser->AddRef();
+    return host.m_pImpl->m_browser.Get();
 }

@@ -6,6 +6,8 @@
 // destructors).
 #pragma once
 
+#include "framework/ComOwners.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -21,8 +23,9 @@ public:
     CBrowserHost& operator=(const CBrowserHost&) = delete;
     ~CBrowserHost();
 
-    // pSite: the site to give the control, one reference handed over (null: the plain site).
-    bool Create(HWND hHost, const RECT& rcControl, CBrowserSite* pSite = nullptr);
+    // The control with the plain site, or with the site given (null: the plain site).
+    bool Create(HWND hHost, const RECT& rcControl);
+    bool Create(HWND hHost, const RECT& rcControl, CComPtr<CBrowserSite> site);
     void Destroy() noexcept;
     bool IsCreated() const noexcept;
 
@@ -47,17 +50,8 @@ public:
     // (Tab, arrows and the page's accelerators). True when the control took the message.
     bool TranslateAccelerator(MSG* pMsg) noexcept;
 
-    // For tests of the teardown: the site and sink objects (a reference added), to see that the
-    // control let go of them.
-    IUnknown* AddRefSite() const noexcept;
-    IUnknown* AddRefEventSink() const noexcept;
-    // The sink of the page's events (as IDispatch, a reference added), which tests can call as
-    // the document would: this machine makes no documents.
-    IUnknown* AddRefPageSink() const noexcept;
-    // The control itself (IWebBrowser2 as IUnknown, a reference added), or null.
-    IUnknown* AddRefBrowser() const noexcept;
-
 private:
+    friend class CBrowserHostTestAccess;  // BrowserHostTestAccess.h
     class CImpl;
     std::unique_ptr<CImpl> m_pImpl;
 };

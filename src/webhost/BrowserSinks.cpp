@@ -1,5 +1,7 @@
 #include "webhost/BrowserSinks.h"
 
+#include "framework/ComOwners.h"
+
 #include <exdispid.h>
 
 namespace {
@@ -63,6 +65,14 @@ bool LongArgument(const DISPPARAMS* pParams, UINT nIndex, long& nValue) noexcept
     return false;
 }
 
+// A reference of the sink's own for the length of a call: the target may end the host (and let the
+// sink go) inside it.
+CComPtr<IDispatch> HoldForCall(IDispatch* pSink) noexcept
+{
+    pSink->AddRef();
+    return CComPtr<IDispatch>(pSink);
+}
+
 }  // namespace
 
 STDMETHODIMP CEventSinkBase::QueryInterface(REFIID riid, void** ppv)
@@ -117,8 +127,7 @@ STDMETHODIMP CWebBrowserEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WOR
     CBrowserEventTarget* pTarget = m_pTarget;
     if (!pTarget)
         return S_OK;
-    // The target may end the host (and detach this sink) inside the call; this sink stays alive.
-    AddRef();
+    const CComPtr<IDispatch> self = HoldForCall(this);
     try {
         IDispatch* pBrowser = nullptr;
         switch (dispIdMember) {
@@ -169,7 +178,6 @@ STDMETHODIMP CWebBrowserEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WOR
         }
     } catch (...) {
     }
-    Release();
     return S_OK;
 }
 
@@ -179,32 +187,29 @@ STDMETHODIMP CPageEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DIS
     CBrowserEventTarget* pTarget = m_pTarget;
     if (!pTarget)
         return S_OK;
-    AddRef();
+    const CComPtr<IDispatch> self = HoldForCall(this);
     try {
         // Every document event has one argument, the event object.
         IDispatch* pDisp = nullptr;
         if (pParams && pParams->cArgs == 1 && DispatchArgument(pParams, 0, pDisp) && pDisp) {
-            IHTMLEventObj* pEvent = nullptr;
-            if (SUCCEEDED(pDisp->QueryInterface(__uuidof(IHTMLEventObj), reinterpret_cast<void**>(&pEvent))) &&
-                pEvent) {
-                if (pTarget->OnPageEvent(dispIdMember, pEvent)) {
+            CComPtr<IHTMLEventObj> event;
+            if (SUCCEEDED(pDisp->QueryInterface(__uuidof(IHTMLEventObj), event.PutVoid())) && event) {
+                if (pTarget->OnPageEvent(dispIdMember, event.Get())) {
                     // A false result cancels the default action, whichever way the page reads it.
                     VARIANT v;
                     ::VariantInit(&v);
                     V_VT(&v) = VT_BOOL;
                     V_BOOL(&v) = VARIANT_FALSE;
-                    pEvent->put_returnValue(v);
+                    event->put_returnValue(v);
                     if (pVarResult) {
                         ::VariantInit(pVarResult);
                         V_VT(pVarResult) = VT_BOOL;
                         V_BOOL(pVarResult) = VARIANT_FALSE;
                     }
                 }
-                pEvent->Release();
             }
         }
     } catch (...) {
     }
-    Release();
     return S_OK;
 }

@@ -10,9 +10,9 @@ CDHtmlDialog::~CDHtmlDialog()
     DestroyWindow();
 }
 
-CBrowserSite* CDHtmlDialog::CreateControlSite()
+CComPtr<CBrowserSite> CDHtmlDialog::CreateControlSite()
 {
-    return new CBrowserSite(this);
+    return CComPtr<CBrowserSite>(new CBrowserSite(this));
 }
 
 BOOL CDHtmlDialog::OnInitDialog()

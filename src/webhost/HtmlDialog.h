@@ -23,8 +23,8 @@ public:
 protected:
     // Creates the control over the client area; false when it could not be created.
     BOOL OnInitDialog() override;
-    // The site the control gets (one reference handed over); the plain site by default.
-    virtual CBrowserSite* CreateControlSite();
+    // The site the control gets; the plain site by default.
+    virtual CComPtr<CBrowserSite> CreateControlSite();
 
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 

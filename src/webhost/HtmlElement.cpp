@@ -1,56 +1,41 @@
 #include "webhost/HtmlElement.h"
 
-#include "framework/ComOwners.h"
-
 #include <mshtml.h>
 
-#include <utility>
+// Every member that may release the element is out of line: only this file knows its interface.
+CHtmlElement::CHtmlElement() noexcept = default;
 
-CHtmlElement::CHtmlElement(IHTMLElement* pElement) noexcept : m_p(pElement)
+CHtmlElement::CHtmlElement(IHTMLElement* pElement) noexcept
 {
-    if (m_p)
-        m_p->AddRef();
+    if (pElement)
+        pElement->AddRef();
+    m_element.Reset(pElement);
 }
 
-CHtmlElement::CHtmlElement(const CHtmlElement& other) noexcept : CHtmlElement(other.m_p) {}
+CHtmlElement::CHtmlElement(const CHtmlElement& other) noexcept : m_element(other.m_element.Copy()) {}
 
 CHtmlElement& CHtmlElement::operator=(const CHtmlElement& other) noexcept
 {
-    if (this != &other) {
-        if (other.m_p)
-            other.m_p->AddRef();
-        Reset();
-        m_p = other.m_p;
-    }
+    if (this != &other)
+        m_element = other.m_element.Copy();
     return *this;
 }
 
-CHtmlElement::CHtmlElement(CHtmlElement&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+CHtmlElement::CHtmlElement(CHtmlElement&& other) noexcept = default;
 
-CHtmlElement& CHtmlElement::operator=(CHtmlElement&& other) noexcept
-{
-    if (this != &other) {
-        Reset();
-        m_p = std::exchange(other.m_p, nullptr);
-    }
-    return *this;
-}
+CHtmlElement& CHtmlElement::operator=(CHtmlElement&& other) noexcept = default;
 
-CHtmlElement::~CHtmlElement()
-{
-    Reset();
-}
+CHtmlElement::~CHtmlElement() = default;
 
 void CHtmlElement::Reset() noexcept
 {
-    if (IHTMLElement* p = std::exchange(m_p, nullptr))
-        p->Release();
+    m_element.Reset();
 }
 
 std::wstring CHtmlElement::ClassName() const
 {
     COwnedBstr text;
-    if (!m_p || FAILED(m_p->get_className(text.Put())))
+    if (!m_element || FAILED(m_element->get_className(text.Put())))
         return {};
     return std::wstring(text.Text(), text.Length());
 }
@@ -58,28 +43,28 @@ std::wstring CHtmlElement::ClassName() const
 std::wstring CHtmlElement::TagName() const
 {
     COwnedBstr text;
-    if (!m_p || FAILED(m_p->get_tagName(text.Put())))
+    if (!m_element || FAILED(m_element->get_tagName(text.Put())))
         return {};
     return std::wstring(text.Text(), text.Length());
 }
 
 bool CHtmlElement::GetOffsetRect(long& nLeft, long& nTop, long& nWidth, long& nHeight) const noexcept
 {
-    return m_p && SUCCEEDED(m_p->get_offsetLeft(&nLeft)) && SUCCEEDED(m_p->get_offsetTop(&nTop)) &&
-           SUCCEEDED(m_p->get_offsetWidth(&nWidth)) && SUCCEEDED(m_p->get_offsetHeight(&nHeight));
+    return m_element && SUCCEEDED(m_element->get_offsetLeft(&nLeft)) && SUCCEEDED(m_element->get_offsetTop(&nTop)) &&
+           SUCCEEDED(m_element->get_offsetWidth(&nWidth)) && SUCCEEDED(m_element->get_offsetHeight(&nHeight));
 }
 
 bool CHtmlElement::GetOffsetWidth(long& nWidth) const noexcept
 {
-    return m_p && SUCCEEDED(m_p->get_offsetWidth(&nWidth));
+    return m_element && SUCCEEDED(m_element->get_offsetWidth(&nWidth));
 }
 
 bool CHtmlElement::SetBackgroundPositionX(long nOffset) const noexcept
 {
-    if (!m_p)
+    if (!m_element)
         return false;
     CComPtr<IHTMLStyle> style;
-    if (FAILED(m_p->get_style(style.Put())) || !style)
+    if (FAILED(m_element->get_style(style.Put())) || !style)
         return false;
     VARIANT v;
     ::VariantInit(&v);
@@ -90,18 +75,18 @@ bool CHtmlElement::SetBackgroundPositionX(long nOffset) const noexcept
 
 bool CHtmlElement::Click() const noexcept
 {
-    return m_p && SUCCEEDED(m_p->click());
+    return m_element && SUCCEEDED(m_element->click());
 }
 
 bool CHtmlElement::IsAttributeTrue(const wchar_t* pszName) const noexcept
 {
-    if (!m_p)
+    if (!m_element)
         return false;
     COwnedBstr name(pszName);
     if (!name.Get())
         return false;
     COwnedVariant value;
-    if (FAILED(m_p->getAttribute(name.Get(), 0, value.Put())))
+    if (FAILED(m_element->getAttribute(name.Get(), 0, value.Put())))
         return false;
     return V_VT(&value.Get()) == VT_BOOL && V_BOOL(&value.Get()) != VARIANT_FALSE;
 }

@@ -2,13 +2,15 @@
 // Every call may fail (the element gone, no style object): it then reports false and does nothing.
 #pragma once
 
+#include "framework/ComOwners.h"
+
 #include <string>
 
 struct IHTMLElement;
 
 class CHtmlElement {
 public:
-    CHtmlElement() noexcept = default;
+    CHtmlElement() noexcept;
     // Adds a reference of its own.
     explicit CHtmlElement(IHTMLElement* pElement) noexcept;
     CHtmlElement(const CHtmlElement& other) noexcept;
@@ -17,9 +19,9 @@ public:
     CHtmlElement& operator=(CHtmlElement&& other) noexcept;
     ~CHtmlElement();
 
-    explicit operator bool() const noexcept { return m_p != nullptr; }
+    explicit operator bool() const noexcept { return static_cast<bool>(m_element); }
     void Reset() noexcept;
-    IHTMLElement* Get() const noexcept { return m_p; }
+    IHTMLElement* Get() const noexcept { return m_element.Get(); }
 
     // Empty when unreadable.
     std::wstring ClassName() const;
@@ -34,5 +36,5 @@ public:
     bool IsAttributeTrue(const wchar_t* pszName) const noexcept;
 
 private:
-    IHTMLElement* m_p = nullptr;
+    CComPtr<IHTMLElement> m_element;
 };

@@ -30,9 +30,9 @@ bool CHtmlView::Create(HWND hParent, const RECT& rc, UINT nId, DWORD dwExStyle)
     return true;
 }
 
-CBrowserSite* CHtmlView::CreateControlSite()
+CComPtr<CBrowserSite> CHtmlView::CreateControlSite()
 {
-    return new CBrowserSite(this);
+    return CComPtr<CBrowserSite>(new CBrowserSite(this));
 }
 
 BOOL CHtmlView::PreTranslateMessage(MSG* pMsg)

@@ -22,7 +22,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
-    virtual CBrowserSite* CreateControlSite();
+    virtual CComPtr<CBrowserSite> CreateControlSite();
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:

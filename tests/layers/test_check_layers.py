@@ -1,4 +1,5 @@
-"""The include-layer check: the real tree passes, an upward include or an unplaced folder fails."""
+"""The include-layer check: the real tree passes, an upward include, an unplaced folder or product
+code reaching a class's test access fails."""
 import os
 import runpy
 import tempfile
@@ -43,6 +44,20 @@ class LayerCheckTest(unittest.TestCase):
     def test_a_folder_outside_the_layer_list_fails(self):
         faults = check_layers.check(tree({"misc/A.cpp": "int x;\n"}))
         self.assertEqual(faults, ["src/misc: folder not placed in the layer list"])
+
+    def test_a_test_access_header_is_only_for_its_own_source(self):
+        root = tree({"webhost/Host.cpp": '#include "webhost/HostTestAccess.h"\n',
+                     "webhost/HostTestAccess.h": '#include "webhost/Host.h"\n'})
+        self.assertEqual(check_layers.check(root), [])
+        cases = [("webhost/Other.cpp", '#include "webhost/HostTestAccess.h"\n'),
+                 ("webhost/Host.h", '#include "webhost/HostTestAccess.h"\n'),
+                 ("pages/Host.cpp", '#include "webhost/HostTestAccess.h"\n'),
+                 ("app/Main.cpp", '#include "HostTestAccess.h"\n')]
+        for path, text in cases:
+            with self.subTest(path=path):
+                faults = check_layers.check(tree({path: text}))
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn("only the tests and", faults[0])
 
 
 if __name__ == "__main__":

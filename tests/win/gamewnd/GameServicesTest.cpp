@@ -4,6 +4,7 @@
 
 #include "pages/HtmlPageIds.h"
 #include "gamewnd/MainFrame.h"
+#include "gamewnd/MainFrameTestAccess.h"
 #include "framework/ComOwners.h"
 #include "store/StorePaths.h"
 
@@ -101,7 +102,7 @@ TEST(GameServices, InstalledSiblingProgramIsStartedForItsPage)
     ASSERT_TRUE(pFrame);
     // The page names it in lower case; a browser may add a "/".
     std::wstring request = L"app://entergame|k" + name.substr(1) + L"/";
-    pFrame->View().Navigate(request.c_str());
+    CMainFrameTestAccess::View(*pFrame).Navigate(request.c_str());
     const ULONGLONG end = ::GetTickCount64() + kGameTestTimeoutMs;
     while (::GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < end)
         PumpFor(50);

@@ -2,6 +2,7 @@
 #include "GameTestUtil.h"
 
 #include "gamewnd/MainFrame.h"
+#include "gamewnd/MainFrameTestAccess.h"
 #include "framework/ComOwners.h"
 #include "protocol/Messages.h"
 
@@ -118,11 +119,11 @@ TEST_F(GameFrame, AnnouncesItselfAndBecomesTheChildOfItsPeer)
         ::GetWindowRect(Frame(), &rc);
         EXPECT_EQ(rc.right - rc.left, 10);
         EXPECT_EQ(rc.bottom - rc.top, 10);
-        HWND hView = m_pFrame->View().GetSafeHwnd();
+        HWND hView = CMainFrameTestAccess::View(*m_pFrame).GetSafeHwnd();
         EXPECT_EQ(::GetParent(hView), Frame());
         EXPECT_EQ(::GetWindowLongPtrW(hView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
         EXPECT_EQ(m_pFrame->IsSidePage(), nFlag == 1);
-        EXPECT_EQ(g_pGameView, &m_pFrame->View());
+        EXPECT_EQ(g_pGameView, &CMainFrameTestAccess::View(*m_pFrame));
         m_pFrame.reset();
         EXPECT_EQ(g_pGameView, nullptr);
     }
@@ -236,17 +237,17 @@ TEST_F(GameFrame, CloseRequestRemovesABrowserMessageBoxThatWouldHoldItUp)
 TEST_F(GameFrame, EnterGameRequestsAreTakenFromTheBrowserAndCancelled)
 {
     ASSERT_TRUE(CreateFrame());
-    m_pFrame->View().Navigate(L"app://entergame|demo/|http://hall.example.net/get");
+    CMainFrameTestAccess::View(*m_pFrame).Navigate(L"app://entergame|demo/|http://hall.example.net/get");
     PumpFor(300);
-    m_pFrame->View().Navigate(L"app://entergame|..\\\\x");
+    CMainFrameTestAccess::View(*m_pFrame).Navigate(L"app://entergame|..\\\\x");
     PumpFor(300);
-    m_pFrame->View().Navigate(L"app://entergame|hall");
+    CMainFrameTestAccess::View(*m_pFrame).Navigate(L"app://entergame|hall");
     PumpFor(300);
     ASSERT_EQ(m_calls.enters.size(), 2u);
     EXPECT_EQ(m_calls.enters[0],
               std::make_tuple(m_peer.Window(), std::wstring(L"Demo"), std::wstring(L"http://hall.example.net/get")));
     EXPECT_EQ(m_calls.enters[1], std::make_tuple(m_peer.Window(), std::wstring(L"Hall"), std::wstring(kSiblingSite)));
-    EXPECT_EQ(m_pFrame->View().Browser().LocationUrl().rfind(L"app:", 0), std::wstring::npos);
+    EXPECT_EQ(CMainFrameTestAccess::View(*m_pFrame).Browser().LocationUrl().rfind(L"app:", 0), std::wstring::npos);
 }
 
 bool QuitWithin(DWORD ms)

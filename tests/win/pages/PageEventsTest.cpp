@@ -3,7 +3,9 @@
 // background, the cancelled default actions, and no element kept once a press is over.
 #include "FakeHtml.h"
 
+#include "webhost/BrowserHostTestAccess.h"
 #include "pages/DHtmDlgEx.h"
+#include "pages/DHtmDlgExTestAccess.h"
 #include "pages/HtmlPageIds.h"
 #include "framework/ComOwners.h"
 
@@ -43,7 +45,7 @@ protected:
         ASSERT_TRUE(m_ole.Initialized());
         ASSERT_TRUE(m_dlg.Create(nullptr));
         ::ShowWindow(m_dlg, SW_SHOW);
-        CComPtr<IUnknown> sink(m_dlg.Browser().AddRefPageSink());
+        CComPtr<IUnknown> sink(CBrowserHostTestAccess::AddRefPageSink(m_dlg.Browser()));
         ASSERT_TRUE(sink);
         ASSERT_EQ(sink.QueryInterface(m_sink), S_OK);
     }
@@ -118,7 +120,7 @@ TEST_F(PageEvents, PressReleasedInsideClicksOnceAndOutsideDoesNot)
     Fire(kEventMouseDown, element.Get());
     EXPECT_EQ(::GetCapture(), m_dlg.GetSafeHwnd());
     EXPECT_EQ(state.nFrameOffset, -114);
-    EXPECT_TRUE(m_dlg.PressedElement());
+    EXPECT_TRUE(CDHtmDlgExTestAccess::PressedElement(m_dlg));
     // While pressed, moving over and out changes no frame.
     Fire(kEventMouseOut, element.Get());
     Fire(kEventMouseOver, element.Get());
@@ -128,14 +130,14 @@ TEST_F(PageEvents, PressReleasedInsideClicksOnceAndOutsideDoesNot)
     EXPECT_NE(::GetCapture(), m_dlg.GetSafeHwnd());
     EXPECT_EQ(state.nClicks, 1);
     EXPECT_EQ(state.nFrameOffset, -57);
-    EXPECT_FALSE(m_dlg.PressedElement());
+    EXPECT_FALSE(CDHtmDlgExTestAccess::PressedElement(m_dlg));
 
     // The right button ends a press the same way; released off the button: normal, no click.
     Fire(kEventMouseDown, element.Get());
     ::SendMessageW(m_dlg, WM_RBUTTONUP, 0, MAKELPARAM(67, 30));
     EXPECT_EQ(state.nClicks, 1);
     EXPECT_EQ(state.nFrameOffset, 0);
-    EXPECT_FALSE(m_dlg.PressedElement());
+    EXPECT_FALSE(CDHtmDlgExTestAccess::PressedElement(m_dlg));
     // A release with no press in progress is the dialog's ordinary message.
     ::SendMessageW(m_dlg, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
     EXPECT_EQ(state.nClicks, 1);
@@ -152,7 +154,7 @@ TEST_F(PageEvents, DisabledButtonShowsNoHoverOrPressAndTakesNoCapture)
     EXPECT_TRUE(down.bResultFalse);
     EXPECT_EQ(state.nFramesSet, 0);
     EXPECT_NE(::GetCapture(), m_dlg.GetSafeHwnd());
-    EXPECT_FALSE(m_dlg.PressedElement());
+    EXPECT_FALSE(CDHtmDlgExTestAccess::PressedElement(m_dlg));
 }
 
 TEST_F(PageEvents, BackgroundDragsTheWindowAndOtherElementsAreLeftAlone)

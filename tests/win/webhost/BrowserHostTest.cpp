@@ -5,6 +5,7 @@
 
 #include "webhost/BrowserClient.h"
 #include "webhost/BrowserHost.h"
+#include "webhost/BrowserHostTestAccess.h"
 #include "webhost/BrowserSite.h"
 #include "framework/ComOwners.h"
 #include "webhost/HtmlDialog.h"
@@ -153,7 +154,7 @@ TEST_F(BrowserHostTest, SiteIsOneObjectAnsweringTheHostInterfaces)
     CBrowserHost browser(client);
     RECT rc{0, 0, 400, 300};
     ASSERT_TRUE(browser.Create(host, rc));
-    CComPtr<IUnknown> site(browser.AddRefSite());
+    CComPtr<IUnknown> site(CBrowserHostTestAccess::AddRefSite(browser));
     ASSERT_TRUE(site);
 
     CComPtr<IDocHostUIHandler> ui;
@@ -266,10 +267,10 @@ TEST_F(BrowserHostTest, EventSinkChecksArgumentCountAndTypes)
     CBrowserHost browser(client);
     RECT rc{0, 0, 400, 300};
     ASSERT_TRUE(browser.Create(host, rc));
-    CComPtr<IUnknown> sinkUnknown(browser.AddRefEventSink());
+    CComPtr<IUnknown> sinkUnknown(CBrowserHostTestAccess::AddRefEventSink(browser));
     CComPtr<IDispatch> sink;
     ASSERT_EQ(sinkUnknown.QueryInterface(sink), S_OK);
-    CComPtr<IUnknown> control(browser.AddRefBrowser());
+    CComPtr<IUnknown> control(CBrowserHostTestAccess::AddRefBrowser(browser));
     CComPtr<IDispatch> controlDispatch;
     ASSERT_EQ(control.QueryInterface(controlDispatch), S_OK);
 
@@ -319,8 +320,8 @@ TEST_F(BrowserHostTest, DestroyReleasesEverySiteAndSinkReferenceAndItsWindow)
     ASSERT_TRUE(browser.Create(host, rc));
     ASSERT_TRUE(browser.Navigate(L"about:blank"));
     PumpFor(200);
-    IUnknown* pSite = browser.AddRefSite();
-    IUnknown* pSink = browser.AddRefEventSink();
+    IUnknown* pSite = CBrowserHostTestAccess::AddRefSite(browser);
+    IUnknown* pSink = CBrowserHostTestAccess::AddRefEventSink(browser);
     ASSERT_NE(pSite, nullptr);
     ASSERT_NE(pSink, nullptr);
     ASSERT_GE(CountChildren(host), 1);
@@ -359,7 +360,7 @@ TEST_F(BrowserHostTest, HtmlDialogFillsItsClientAreaAndLetsGoOfEverythingWhenDel
     EXPECT_EQ(rcControl.right, 250);
     EXPECT_EQ(rcControl.bottom, 150);
 
-    CComPtr<IUnknown> site(pDlg->Browser().AddRefSite());
+    CComPtr<IUnknown> site(CBrowserHostTestAccess::AddRefSite(pDlg->Browser()));
     CComPtr<IDocHostUIHandler> ui;
     ASSERT_EQ(site.QueryInterface(ui), S_OK);
     DOCHOSTUIINFO info{};
@@ -370,7 +371,7 @@ TEST_F(BrowserHostTest, HtmlDialogFillsItsClientAreaAndLetsGoOfEverythingWhenDel
     IUnknown* pSite = site.Get();
     pSite->AddRef();
     site.Reset();
-    IUnknown* pSink = pDlg->Browser().AddRefEventSink();
+    IUnknown* pSink = CBrowserHostTestAccess::AddRefEventSink(pDlg->Browser());
 
     delete pDlg;
     EXPECT_FALSE(::IsWindow(hDlg));
@@ -393,8 +394,8 @@ TEST_F(BrowserHostTest, HtmlViewGoesWithItsParentWindow)
     EXPECT_EQ(rcControl.right, 120);
     EXPECT_EQ(rcControl.bottom, 80);
 
-    IUnknown* pSite = view.Browser().AddRefSite();
-    IUnknown* pSink = view.Browser().AddRefEventSink();
+    IUnknown* pSite = CBrowserHostTestAccess::AddRefSite(view.Browser());
+    IUnknown* pSink = CBrowserHostTestAccess::AddRefEventSink(view.Browser());
     parent.DestroyWindow();
     EXPECT_FALSE(view.Browser().IsCreated());
     EXPECT_EQ(ReleaseLast(pSite), 0u);
