@@ -5,6 +5,7 @@
 #include "base/AppConstants.h"
 #include "cache/BrowserCache.h"
 #include "framework/App.h"
+#include "framework/Foreground.h"
 #include "keys/Hotkeys.h"
 #include "keys/KeyboardHook.h"
 #include "mainwnd/CloseRequestRules.h"
@@ -298,14 +299,7 @@ void CQuillonDlg::ToggleHideRestore()
 
 void CQuillonDlg::BringToFront()
 {
-    const DWORD self = ::GetCurrentThreadId();
-    const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
-    const bool bAttached = foreground && foreground != self && ::AttachThreadInput(self, foreground, TRUE);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(m_hWnd);
-    if (bAttached)
-        ::AttachThreadInput(self, foreground, FALSE);
+    BringWindowForward(m_hWnd, ::GetCurrentThreadId(), ForwardActivation::Activate);
 }
 
 void CQuillonDlg::OnOK()
