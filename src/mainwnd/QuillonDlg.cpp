@@ -13,7 +13,6 @@
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
 #include "mainwnd/SettingDlg.h"
-#include "mainwnd/TrayIcon.h"
 #include "protocol/CopyData.h"
 #include "protocol/GameProcess.h"
 #include "protocol/Messages.h"
@@ -75,6 +74,8 @@ CQuillonDlg::~CQuillonDlg()
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
     m_wndTip.Reset();
+    // While the window the icon names still exists.
+    m_tray.Remove();
     DestroyWindow();
 }
 
@@ -266,7 +267,7 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
         // Once: a side page that came first must not make the first tab toggle the size back.
         m_bGrown = true;
         OnMaxButton();
-        m_bTrayIcon = AddTrayIcon(m_hWnd, m_hIcon) || m_bTrayIcon;
+        m_tray.Add(m_hWnd, m_hIcon);
         ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
     }
     if (bSidePage) {
@@ -327,10 +328,7 @@ void CQuillonDlg::ExitLauncher()
     }
     while (m_tabs.RemoveTab(0)) {
     }
-    if (m_bTrayIcon) {
-        RemoveTrayIcon(m_hWnd, m_hIcon);
-        m_bTrayIcon = false;
-    }
+    m_tray.Remove();
     // The side page's own watchdog ends it once this window is gone.
     ::PostQuitMessage(0);
 }

@@ -9,6 +9,7 @@
 #include "keys/HotkeyTarget.h"
 #include "mainwnd/TabListRules.h"
 #include "mainwnd/TabStripRules.h"
+#include "mainwnd/TrayIcon.h"
 #include "ui/BtnEx.h"
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
@@ -50,7 +51,7 @@ public:
     HWND SidePage() const noexcept { return m_hSidePage; }
     HANDLE PendingChild() const noexcept { return m_hPendingChild.Get(); }
     int Mute() const noexcept { return m_bMute; }
-    bool HasTrayIcon() const noexcept { return m_bTrayIcon; }
+    const CTrayIcon& TrayIcon() const noexcept { return m_tray; }
     // Below 6 the pre-6.0 behaviours apply.
     DWORD OsMajorVersion() const noexcept { return m_osvi.dwMajorVersion; }
 
@@ -127,7 +128,6 @@ private:
     CAddAccDlg m_dlgAddAcc;
 
     bool m_bGrown = false;
-    bool m_bTrayIcon = false;
     int m_nShownMute = 1;
     int m_nLastWidth = 0;
     COwnedBitmap m_bmpHide;
@@ -136,6 +136,7 @@ private:
     COwnedBitmap m_bmpMuted;
     COwnedBitmap m_bmpAddAcc;
     CPopInfoDlg m_dlgNotice;
+    CTrayIcon m_tray;
 };
 
 // The one main window of the process, set by its constructor.

@@ -40,10 +40,10 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     Open(L"A|3服 alice|tab");
     const RECT tiny = WindowRect();
     EXPECT_TRUE(SameRect(tiny, RECT{0, 0, 1, 1}));
-    EXPECT_FALSE(m_pDlg->HasTrayIcon());
+    EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
     ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
     EXPECT_TRUE(SameRect(WindowRect(), WorkArea()));
-    EXPECT_TRUE(m_pDlg->HasTrayIcon());
+    EXPECT_TRUE(m_pDlg->TrayIcon().IsShown());
     EXPECT_EQ(m_pDlg->TabTitle(0), L"3服 alice");
     EXPECT_EQ(m_pDlg->PendingChild(), nullptr);
     wchar_t cls[16] = {};
@@ -72,7 +72,7 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     m_pDlg->RunMenuCommand(6);
     EXPECT_TRUE(PumpUntil([&] { return m_bQuit; }));
     EXPECT_TRUE(WaitReport(L"A close parent=1"));
-    EXPECT_FALSE(m_pDlg->HasTrayIcon());
+    EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
     EXPECT_EQ(m_pDlg->TabCount(), 0);
 }
 
