@@ -3,6 +3,7 @@
 #include "base/AppConstants.h"
 #include "gamewnd/GameWindowPageRules.h"
 #include "framework/App.h"
+#include "framework/Foreground.h"
 #include "keys/Hotkeys.h"
 #include "protocol/Messages.h"
 
@@ -141,16 +142,10 @@ void CMainFrame::RemoveBrowserMessageBox()
 
 void CMainFrame::BringPeerForward()
 {
+    // The peer's own thread joins the foreground's input: it is the peer that must rise, without
+    // taking the activation from the window the player is in.
     HWND hPeer = m_state.hPeerWindow;
-    const DWORD nPeerThread = ::GetWindowThreadProcessId(hPeer, nullptr);
-    const DWORD nForegroundThread = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
-    const BOOL bAttached = nPeerThread && nForegroundThread && nPeerThread != nForegroundThread &&
-                           ::AttachThreadInput(nPeerThread, nForegroundThread, TRUE);
-    const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
-    ::SetWindowPos(hPeer, HWND_TOPMOST, 0, 0, 0, 0, flags);
-    ::SetWindowPos(hPeer, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-    if (bAttached)
-        ::AttachThreadInput(nPeerThread, nForegroundThread, FALSE);
+    BringWindowForward(hPeer, ::GetWindowThreadProcessId(hPeer, nullptr), ForwardActivation::None);
 }
 
 void CMainFrame::OnTimer(UINT_PTR nId)

@@ -5,6 +5,7 @@
 #include "base/AppConstants.h"
 #include "cache/BrowserCache.h"
 #include "framework/App.h"
+#include "framework/Foreground.h"
 #include "keys/Hotkeys.h"
 #include "keys/KeyboardHook.h"
 #include "mainwnd/CloseRequestRules.h"
@@ -12,17 +13,13 @@
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
 #include "mainwnd/SettingDlg.h"
-#include "mainwnd/TrayIcon.h"
 #include "protocol/CopyData.h"
 #include "protocol/GameProcess.h"
 #include "protocol/Messages.h"
 #include "protocol/StartProgram.h"
-#include "ui/ChildBackground.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
 #include "update/UpdateCheck.h"
-
-#include <commctrl.h>
 
 #include <vector>
 
@@ -43,22 +40,11 @@ HBITMAP LoadImage(UINT nId)
     return LoadSkinImage(::GetModuleHandleW(nullptr), nId);
 }
 
-CTabList::ProcessId ProcessOfWindow(HWND hWnd)
+DWORD ProcessOfWindow(HWND hWnd)
 {
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hWnd, &pid);
     return pid;
-}
-
-bool IsProcessAlive(CTabList::ProcessId pid)
-{
-    COwnedHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
-    return process && ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
-}
-
-std::u16string U16(const std::wstring& text)
-{
-    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -73,21 +59,10 @@ CQuillonDlg::~CQuillonDlg()
 {
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
-    m_wndTip.Reset();
+    m_strip.Destroy();
+    // While the window the icon names still exists.
+    m_tray.Remove();
     DestroyWindow();
-}
-
-HWND CQuillonDlg::TabWindow(int i) const
-{
-    return i >= 0 && i < TabCount() ? reinterpret_cast<HWND>(m_tabs.At(static_cast<size_t>(i)).window) : nullptr;
-}
-
-std::wstring CQuillonDlg::TabTitle(int i) const
-{
-    if (i < 0 || i >= TabCount())
-        return {};
-    const std::u16string& title = m_tabs.At(static_cast<size_t>(i)).title;
-    return std::wstring(title.begin(), title.end());
 }
 
 BOOL CQuillonDlg::OnInitDialog()
@@ -154,9 +129,7 @@ void CQuillonDlg::SetUpSkinAndControls()
     }
     COwnedBitmap tabBack(LoadImage(IDB_MAIN_TAB));
     COwnedBitmap tabClose(LoadImage(IDB_MAIN_TABCLOSE));
-    m_ilTabBack = MakeKeyedImageList(tabBack.Get(), 3, 1);
-    m_ilTabClose = MakeKeyedImageList(tabClose.Get(), 3, 1);
-    CreateTabTooltip();
+    m_strip.Create(m_hWnd, tabBack.Get(), tabClose.Get());
     RECT rc{};
     ::GetClientRect(m_hWnd, &rc);
     PlaceControls(rc.right);
@@ -186,24 +159,6 @@ void CQuillonDlg::PlaceControls(int cx)
             ::GetWindowRect(*pButton, &pButton->m_rcWnd);
 }
 
-void CQuillonDlg::CreateTabTooltip()
-{
-    m_wndTip.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
-                                     ::GetModuleHandleW(nullptr), nullptr));
-    if (!m_wndTip)
-        return;
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof(ti);
-    ti.uFlags = TTF_IDISHWND;
-    ti.hwnd = m_hWnd;
-    ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-    ti.lpszText = LPSTR_TEXTCALLBACKW;
-    ::SendMessageW(m_wndTip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    ::SendMessageW(m_wndTip.Get(), TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(500, 0));
-    ::SendMessageW(m_wndTip.Get(), TTM_ACTIVATE, FALSE, 0);
-}
-
 void CQuillonDlg::InstallKeyboardHook()
 {
     // A refused hook is not reported: the boss and sound keys then do nothing.
@@ -217,9 +172,7 @@ void CQuillonDlg::RemoveKeyboardHook()
 
 void CQuillonDlg::LoadHotkeys()
 {
-    std::vector<HWND> tabs;
-    for (const CTabList::Tab& tab : m_tabs.Tabs())
-        tabs.push_back(reinterpret_cast<HWND>(tab.window));
+    const std::vector<HWND> tabs = m_strip.Windows();
     LoadMainWindowHotkeys(tabs.data(), tabs.size(), m_hSidePage);
 }
 
@@ -241,44 +194,41 @@ void CQuillonDlg::OnAddAccountLink()
 
 bool CQuillonDlg::SpawnGameProcess()
 {
-    return ::SpawnGameProcess(m_hWnd, TabCount(), m_hPendingChild);
+    return ::SpawnGameProcess(m_hWnd, m_strip.Count(), m_hPendingChild);
 }
 
 bool CQuillonDlg::AcceptTabTitle(const std::wstring& title)
 {
     // The login that asks is the child started last (while it runs this window is disabled); when
     // that one has ended the sender is not known.
-    CTabList::ProcessId from = 0;
+    DWORD from = 0;
     if (m_hPendingChild && ::WaitForSingleObject(m_hPendingChild.Get(), 0) == WAIT_TIMEOUT)
         from = ::GetProcessId(m_hPendingChild.Get());
-    return m_tabs.AcceptTitle(U16(title), from, IsProcessAlive);
+    return m_strip.AcceptTitle(title, from);
 }
 
 void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
 {
-    const CTabList::ProcessId from = ProcessOfWindow(hWnd);
-    const auto window = reinterpret_cast<CTabList::Window>(hWnd);
+    const DWORD from = ProcessOfWindow(hWnd);
     // Only windows of other processes: a game window is never one of ours.
-    if (!::IsWindow(hWnd) || from == ::GetCurrentProcessId() || hWnd == m_hSidePage || m_tabs.HasWindow(window))
+    if (!::IsWindow(hWnd) || from == ::GetCurrentProcessId() || hWnd == m_hSidePage || m_strip.HasWindow(hWnd))
         return;
     if (!m_bGrown) {
         // Once: a side page that came first must not make the first tab toggle the size back.
         m_bGrown = true;
         OnMaxButton();
-        m_bTrayIcon = AddTrayIcon(m_hWnd, m_hIcon) || m_bTrayIcon;
+        m_tray.Add(m_hWnd, m_hIcon);
         ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
     }
     if (bSidePage) {
-        m_tabs.AttachWindow(window, from, true);
+        m_strip.Attach(hWnd, from, true);
         m_hSidePage = hWnd;
         return;
     }
     ShowTab(nullptr);
     HideSidePage();
-    m_tabs.AttachWindow(window, from, false);
-    m_nCurTab = TabCount() - 1;
+    m_strip.Attach(hWnd, from, false);
     m_hPendingChild.Reset();
-    InvalidateTabRect(TabStripRectOf(TabCount(), false));
 }
 
 void CQuillonDlg::ToggleHideRestore()
@@ -298,14 +248,7 @@ void CQuillonDlg::ToggleHideRestore()
 
 void CQuillonDlg::BringToFront()
 {
-    const DWORD self = ::GetCurrentThreadId();
-    const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
-    const bool bAttached = foreground && foreground != self && ::AttachThreadInput(self, foreground, TRUE);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(m_hWnd);
-    if (bAttached)
-        ::AttachThreadInput(self, foreground, FALSE);
+    BringWindowForward(m_hWnd, ::GetCurrentThreadId(), ForwardActivation::Activate);
 }
 
 void CQuillonDlg::OnOK()
@@ -325,18 +268,13 @@ void CQuillonDlg::ExitLauncher()
         ::TerminateProcess(m_hPendingChild.Get(), 0);
     m_hPendingChild.Reset();
     RemoveKeyboardHook();
-    for (const CTabList::Tab& tab : m_tabs.Tabs()) {
-        HWND hTab = reinterpret_cast<HWND>(tab.window);
+    for (HWND hTab : m_strip.Windows()) {
         ::SetParent(hTab, nullptr);
         ::ShowWindow(hTab, SW_HIDE);
         ::PostMessageW(hTab, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
-    while (m_tabs.RemoveTab(0)) {
-    }
-    if (m_bTrayIcon) {
-        RemoveTrayIcon(m_hWnd, m_hIcon);
-        m_bTrayIcon = false;
-    }
+    m_strip.Clear();
+    m_tray.Remove();
     // The side page's own watchdog ends it once this window is gone.
     ::PostQuitMessage(0);
 }
@@ -362,14 +300,13 @@ BOOL CQuillonDlg::PreTranslateMessage(MSG* pMsg)
     }
     if (msg.hwnd == m_hWnd && msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_RESTORE && !HasTabs())
         ::ShowWindow(m_hWnd, SW_RESTORE);
-    if (m_wndTip)
-        ::SendMessageW(m_wndTip.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg));
+    m_strip.RelayToTip(pMsg);
     return CDlgEx::PreTranslateMessage(pMsg);
 }
 
 bool CQuillonDlg::OnCloseRequest(const MSG& msg)
 {
-    switch (DecideCloseRequest(static_cast<long>(msg.lParam), TabCount(), static_cast<bool>(m_hPendingChild))) {
+    switch (DecideCloseRequest(static_cast<long>(msg.lParam), m_strip.Count(), static_cast<bool>(m_hPendingChild))) {
     case CloseRequest::ExitLauncher:
         ExitLauncher();
         return true;
@@ -388,7 +325,7 @@ bool CQuillonDlg::OnCloseRequest(const MSG& msg)
 
 void CQuillonDlg::ForwardToGame(const MSG& msg)
 {
-    HWND hCurrent = TabWindow(m_nCurTab);
+    HWND hCurrent = m_strip.CurrentWindow();
     HWND hTarget = nullptr;
     if (hCurrent && ::IsWindowVisible(hCurrent))
         hTarget = hCurrent;
@@ -400,7 +337,7 @@ void CQuillonDlg::ForwardToGame(const MSG& msg)
 
 void CQuillonDlg::OnNewGame(WPARAM wParam)
 {
-    switch (DecideNewGame(wParam, TabCount())) {
+    switch (DecideNewGame(wParam, m_strip.Count())) {
     case NewGameRequest::SpawnTab:
         SpawnGameProcess();
         break;
@@ -508,8 +445,8 @@ LRESULT CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CQuillonDlg::OnTimer(UINT_PTR nId)
 {
     if (nId == kMuteTimer) {
-        for (const CTabList::Tab& tab : m_tabs.Tabs())
-            ::PostMessageW(reinterpret_cast<HWND>(tab.window), UM_SETMUTE, static_cast<WPARAM>(m_bMute), 0);
+        for (HWND hTab : m_strip.Windows())
+            ::PostMessageW(hTab, UM_SETMUTE, static_cast<WPARAM>(m_bMute), 0);
         if (m_bMute != m_nShownMute) {
             m_nShownMute = m_bMute;
             if (m_btnSound.GetSafeHwnd()) {
@@ -526,7 +463,7 @@ void CQuillonDlg::OnTimer(UINT_PTR nId)
 void CQuillonDlg::OnSize()
 {
     const RECT place = TabWindowPlace();
-    HWND hMove = IsSidePageVisible() ? m_hSidePage : TabWindow(m_nCurTab);
+    HWND hMove = IsSidePageVisible() ? m_hSidePage : m_strip.CurrentWindow();
     if (hMove)
         ::MoveWindow(hMove, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
 }
@@ -535,7 +472,7 @@ void CQuillonDlg::OnWindowPosChanging(WINDOWPOS& pos) const
 {
     if (pos.flags & SWP_NOSIZE)
         return;
-    const TabMinSize min = MinWindowSize(TabCount());
+    const TabMinSize min = MinWindowSize(m_strip.Count());
     if (pos.cx < min.cx)
         pos.cx = min.cx;
     if (pos.cy < min.cy)
@@ -604,14 +541,10 @@ LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_NCHITTEST:
         return OnNcHitTest(lParam);
-    case WM_NOTIFY: {
-        auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
-        if (pHeader && m_wndTip && pHeader->hwndFrom == m_wndTip.Get() && pHeader->code == TTN_GETDISPINFOW) {
-            reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(m_strTip.c_str());
+    case WM_NOTIFY:
+        if (m_strip.OnNotify(reinterpret_cast<NMHDR*>(lParam)))
             return 0;
-        }
         break;
-    }
     case WM_LBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -620,12 +553,12 @@ LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDBLCLK:
     case WM_MBUTTONUP:
     case WM_NCMBUTTONUP:
-        if (OnStripMouse(uMsg, ClientPointOf(uMsg, lParam)))
+        if (OnStripMouse(uMsg, lParam))
             return 0;
         break;
     case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
-        OnMouseLeave(uMsg == WM_MOUSELEAVE);
+        m_strip.OnMouseLeave(uMsg == WM_MOUSELEAVE);
         break;
     default:
         break;

@@ -1,14 +1,15 @@
 // The launcher's main window: a skinned dialog whose tabs are game windows of child processes,
-// which make themselves children of it and announce themselves with UM_ATTACHWND. It draws the tab
-// strip in its caption band, shows one tab at a time, holds the tray icon and the menus, and hands
-// the mute flag on to the games. It starts 1 x 1 and grows when the first game window attaches.
+// which make themselves children of it and announce themselves with UM_ATTACHWND. Its tab strip
+// lies in the caption band; the window shows one tab at a time, holds the tray icon and the menus,
+// and hands the mute flag on to the games. It starts 1 x 1 and grows when the first game window
+// attaches.
 #pragma once
 
 #include "mainwnd/AddAccDlg.h"
 #include "framework/Handles.h"
 #include "keys/HotkeyTarget.h"
-#include "mainwnd/TabListRules.h"
-#include "mainwnd/TabStripRules.h"
+#include "mainwnd/TabStrip.h"
+#include "mainwnd/TrayIcon.h"
 #include "ui/BtnEx.h"
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
@@ -22,7 +23,7 @@ public:
     ~CQuillonDlg() override;
 
     // IHotkeyTarget
-    bool HasTabs() const override { return m_tabs.Count() > 0; }
+    bool HasTabs() const override { return m_strip.Count() > 0; }
     void ToggleHideRestore() override;
     void ToggleMute() override { m_bMute = m_bMute ? 0 : 1; }
 
@@ -31,7 +32,6 @@ public:
     // already has it.
     bool AcceptTabTitle(const std::wstring& title);
     void ShowTab(HWND hWnd);
-    void SelectTabAt(POINT pt);
     void CloseTab(int i);
     void NextTab();
     void BringToFront();
@@ -41,16 +41,11 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // The tabs as they stand, for the window's own checks and its tests.
-    int TabCount() const noexcept { return static_cast<int>(m_tabs.Count()); }
-    HWND TabWindow(int i) const;
-    std::wstring TabTitle(int i) const;
-    int CurrentTab() const noexcept { return m_nCurTab; }
-    TabHover Hover() const noexcept { return {m_nHoverTab, m_nHoverClose}; }
+    const CTabStrip& TabStrip() const noexcept { return m_strip; }
+    const CTrayIcon& TrayIcon() const noexcept { return m_tray; }
     HWND SidePage() const noexcept { return m_hSidePage; }
     HANDLE PendingChild() const noexcept { return m_hPendingChild.Get(); }
     int Mute() const noexcept { return m_bMute; }
-    bool HasTrayIcon() const noexcept { return m_bTrayIcon; }
     // Below 6 the pre-6.0 behaviours apply.
     DWORD OsMajorVersion() const noexcept { return m_osvi.dwMajorVersion; }
 
@@ -61,10 +56,9 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Skin, controls, image lists and the tooltip of OnInitDialog.
+    // Skin, controls and the tab strip of OnInitDialog.
     void SetUpSkinAndControls();
     void PlaceControls(int cx);
-    void CreateTabTooltip();
 
     // The keyboard hook of this process, for the boss and sound keys.
     void InstallKeyboardHook();
@@ -89,17 +83,14 @@ private:
     void OnWindowPosChanging(WINDOWPOS& pos) const;
     LRESULT OnCopyData(LPARAM lParam);
 
-    // The tab strip: painting, hover and the mouse.
+    // The skin with the tab strip over it, and the icon while minimised.
     LRESULT OnEraseBkgnd(HDC hDC);
-    void PaintTabs(HDC hDC);
     bool PaintIconic();
     LRESULT OnNcHitTest(LPARAM lParam);
-    void UpdateHover(POINT pt, LRESULT baseHit);
-    bool OnStripMouse(UINT uMsg, POINT pt);
-    void OnMouseLeave(bool bClient);
-    void SetTip(bool bActive);
+    // What the strip asks of a mouse message; true when the window's own handling must not see it.
+    bool OnStripMouse(UINT uMsg, LPARAM lParam);
+    void SelectTab(int i);
 
-    void InvalidateTabRect(const TabRect& rc);
     void HideSidePage();
     bool IsSidePageVisible() const;
     RECT TabWindowPlace() const;
@@ -114,20 +105,10 @@ private:
     OSVERSIONINFOW m_osvi{};
     HWND m_hSidePage = nullptr;
     COwnedHandle m_hPendingChild;
-    CTabList m_tabs;
-    COwnedImageList m_ilTabBack;
-    COwnedImageList m_ilTabClose;
-    int m_nCurTab = 0;
-    int m_nHoverTab = -1;
-    int m_nHoverClose = -1;
-    bool m_bTipActive = false;
-    COwnedWindow m_wndTip;
-    std::wstring m_strTip;
-    bool m_bTrackingLeave = false;
+    CTabStrip m_strip;
     CAddAccDlg m_dlgAddAcc;
 
     bool m_bGrown = false;
-    bool m_bTrayIcon = false;
     int m_nShownMute = 1;
     int m_nLastWidth = 0;
     COwnedBitmap m_bmpHide;
@@ -136,6 +117,7 @@ private:
     COwnedBitmap m_bmpMuted;
     COwnedBitmap m_bmpAddAcc;
     CPopInfoDlg m_dlgNotice;
+    CTrayIcon m_tray;
 };
 
 // The one main window of the process, set by its constructor.

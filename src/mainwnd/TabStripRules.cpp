@@ -42,6 +42,13 @@ TabRect TabStripRectOf(int nTabs, bool bIncludeRemoved) noexcept
     return {kTabStripLeft, kTabTop, right, kTabBottom};
 }
 
+bool TouchesTabStrip(TabRect clip, int nTabs) noexcept
+{
+    const TabRect strip = TabStripRectOf(nTabs, false);
+    return nTabs > 0 && clip.left < strip.right && strip.left < clip.right && clip.top < strip.bottom &&
+           strip.top < clip.bottom;
+}
+
 bool IsInTabStrip(TabPoint pt, int nTabs) noexcept
 {
     return pt.y >= kTabTop && pt.y <= kBandBottom && pt.x > kTabStripLeft && pt.x < TabLeft(nTabs);
@@ -95,6 +102,51 @@ std::vector<TabRect> LeaveRepaint(TabHover from)
     if (from.nTab == -1)
         return {};
     return {TabRectOf(from.nTab)};
+}
+
+TabHoverStep HoverStepAt(TabPoint pt, int nTabs, TabHover from, bool bTipShown, bool bLeftButtonDown)
+{
+    TabHoverStep step;
+    if (!IsInTabStrip(pt, nTabs)) {
+        step.repaint = LeaveRepaint(from);
+        step.bHideTip = true;
+        return step;
+    }
+    const int i = TabAtPoint(pt);
+    step.hover = {i, CloseStateAt(pt, i, bLeftButtonDown)};
+    step.repaint = HoverRepaint(from, step.hover);
+    step.bShowTip = !bTipShown;
+    step.bHideTip = (bTipShown && i != from.nTab) || step.hover.nClose != 0;
+    return step;
+}
+
+TabMouseAction TabMouseActionAt(TabMouse mouse, bool bNonClient, TabPoint pt, int nTabs) noexcept
+{
+    if (!IsInTabStrip(pt, nTabs))
+        return {};
+    const int i = TabAtPoint(pt);
+    TabMouseAction action;
+    action.bConsumed = bNonClient || mouse == TabMouse::LeftDoubleClick;
+    switch (mouse) {
+    case TabMouse::LeftDown:
+        action.command = TabCommand::Select;
+        action.nTab = i;
+        action.bOnClose = IsOnTabClose(pt, i);
+        break;
+    case TabMouse::LeftUp:
+        if (IsOnTabClose(pt, i)) {
+            action.command = TabCommand::Close;
+            action.nTab = i;
+        }
+        break;
+    case TabMouse::MiddleUp:
+        action.command = TabCommand::Close;
+        action.nTab = i;
+        break;
+    case TabMouse::LeftDoubleClick:
+        break;
+    }
+    return action;
 }
 
 int CurrentAfterClose(int i, int nTabsBefore) noexcept

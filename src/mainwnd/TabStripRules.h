@@ -35,6 +35,9 @@ TabRect TabTitleRectOf(int i) noexcept;
 // the end of the tab that went (bIncludeRemoved, after a close).
 TabRect TabStripRectOf(int nTabs, bool bIncludeRemoved) noexcept;
 
+// A repaint of clip (the client area it covers) that reaches the strip of n tabs (none without tabs).
+bool TouchesTabStrip(TabRect clip, int nTabs) noexcept;
+
 // Inside the strip's hit band of n tabs: y 3..24 inclusive, 120 < x < 120 + 189 n.
 bool IsInTabStrip(TabPoint pt, int nTabs) noexcept;
 // The tab under a point of the band.
@@ -67,6 +70,35 @@ int CloseStateAt(TabPoint pt, int i, bool bLeftButtonDown) noexcept;
 std::vector<TabRect> HoverRepaint(TabHover from, TabHover to);
 // Leaving the band: the hovered tab's rectangle, if any.
 std::vector<TabRect> LeaveRepaint(TabHover from);
+
+// The pointer at pt over a strip of n tabs, hovered as `from`, with the title tip shown or not:
+// the new hover, what to repaint, and the tip's part. The tip comes up with the hovered tab's title
+// when it is not shown, and goes on the way to another tab and over a close box; both in that order
+// when the pointer comes straight onto a close box. Off the band the hover and the tip end.
+struct TabHoverStep {
+    TabHover hover;
+    std::vector<TabRect> repaint;
+    bool bShowTip = false;
+    bool bHideTip = false;
+};
+TabHoverStep HoverStepAt(TabPoint pt, int nTabs, TabHover from, bool bTipShown, bool bLeftButtonDown);
+
+// A mouse message over the strip and what the window does with it.
+enum class TabMouse { LeftDown, LeftUp, LeftDoubleClick, MiddleUp };
+enum class TabCommand { None, Select, Close };
+struct TabMouseAction {
+    TabCommand command = TabCommand::None;
+    int nTab = -1;
+    // Select: the press is on the close box, which then shows pressed.
+    bool bOnClose = false;
+    // The window's own handling does not see it: a press on a tab neither moves nor sizes the
+    // window, and a double click on one leaves its size as it is.
+    bool bConsumed = false;
+    bool operator==(const TabMouseAction&) const = default;
+};
+// Off the band nothing. A left press selects the tab; a left release on its close box and a middle
+// release anywhere on it close it. Non-client messages and double clicks are consumed.
+TabMouseAction TabMouseActionAt(TabMouse mouse, bool bNonClient, TabPoint pt, int nTabs) noexcept;
 
 // After closing tab i of nTabsBefore (>= 2): the index that becomes current.
 int CurrentAfterClose(int i, int nTabsBefore) noexcept;

@@ -25,14 +25,24 @@ NOTIFYICONDATAW TrayIconData(HWND hWnd, HICON hIcon)
 
 }  // namespace
 
-bool AddTrayIcon(HWND hWnd, HICON hIcon)
+bool CTrayIcon::Add(HWND hWnd, HICON hIcon)
 {
+    if (IsShown())
+        return true;
     NOTIFYICONDATAW nid = TrayIconData(hWnd, hIcon);
-    return ::Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+    if (!::Shell_NotifyIconW(NIM_ADD, &nid))
+        return false;
+    m_hWnd = hWnd;
+    m_hIcon = hIcon;
+    return true;
 }
 
-bool RemoveTrayIcon(HWND hWnd, HICON hIcon)
+void CTrayIcon::Remove() noexcept
 {
-    NOTIFYICONDATAW nid = TrayIconData(hWnd, hIcon);
-    return ::Shell_NotifyIconW(NIM_DELETE, &nid) != FALSE;
+    if (!IsShown())
+        return;
+    NOTIFYICONDATAW nid = TrayIconData(m_hWnd, m_hIcon);
+    ::Shell_NotifyIconW(NIM_DELETE, &nid);
+    m_hWnd = nullptr;
+    m_hIcon = nullptr;
 }

@@ -11,8 +11,9 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/mainwnd/MainMenus.cpp
     src/mainwnd/PopInfoDlg.cpp
     src/mainwnd/QuillonDlg.cpp
+    src/mainwnd/QuillonDlgPaint.cpp
     src/mainwnd/QuillonDlgTabs.cpp
     src/mainwnd/SettingDlg.cpp
-    src/mainwnd/TabStripPaint.cpp
+    src/mainwnd/TabStrip.cpp
     src/mainwnd/TrayIcon.cpp
 )

@@ -121,9 +121,9 @@ void CloseMainWindow(std::unique_ptr<CQuillonDlg>& pDlg)
 bool AddTab(CQuillonDlg& dlg, double* pMs)
 {
     Script(L"T||tab");
-    const int nBefore = dlg.TabCount();
+    const int nBefore = dlg.TabStrip().Count();
     const double t0 = Now();
-    if (!dlg.SpawnGameProcess() || !Pump([&] { return dlg.TabCount() > nBefore; }, 30000))
+    if (!dlg.SpawnGameProcess() || !Pump([&] { return dlg.TabStrip().Count() > nBefore; }, 30000))
         return false;
     if (pMs)
         *pMs = Now() - t0;
@@ -163,7 +163,7 @@ int RunBench(int nRounds)
     std::vector<double> spawn, bare;
     std::unique_ptr<CQuillonDlg> pDlg;
     for (int i = 0; i < nRounds; ++i) {
-        if (!pDlg || pDlg->TabCount() == 3) {
+        if (!pDlg || pDlg->TabStrip().Count() == 3) {
             if (pDlg)
                 CloseMainWindow(pDlg);
             pDlg = OpenMainWindow();
@@ -179,7 +179,7 @@ int RunBench(int nRounds)
     }
     std::printf("attach: spawn to attach %.1f ms, bare spawn and post %.1f ms, ratio %.2f (medians of %d)\n",
                 Median(spawn), Median(bare), Median(spawn) / std::max(Median(bare), 0.001), nRounds);
-    while (pDlg->TabCount() < 3)
+    while (pDlg->TabStrip().Count() < 3)
         if (!AddTab(*pDlg, nullptr))
             return 3;
     Pump([] { return false; }, 500);
@@ -191,10 +191,10 @@ int RunBench(int nRounds)
         for (int x = 100; x <= 720; ++x) {
             POINT pt{x, y};
             ::ClientToScreen(*pDlg, &pt);
-            const TabHover before = pDlg->Hover();
+            const TabHover before = pDlg->TabStrip().Hover();
             ::SendMessageW(*pDlg, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
             ++nTests;
-            nChanged += pDlg->Hover() == before ? 0 : 1;
+            nChanged += pDlg->TabStrip().Hover() == before ? 0 : 1;
             for (const RECT& rc : TakeUpdateRects(*pDlg)) {
                 ++nRects;
                 nOutside += rc.left >= 120 && rc.right <= 687 && rc.top >= 3 && rc.bottom <= 25 ? 0 : 1;

@@ -89,4 +89,89 @@ TEST(TabStrip, CurrentTabAfterCloseAndNext)
     EXPECT_EQ(NextTabIndex(1, 3, true), 1);
 }
 
+TEST(TabStrip, RepaintTouchesTheStripOnlyWhereItIs)
+{
+    struct Case {
+        TabRect clip;
+        int nTabs;
+        bool bTouches;
+    };
+    const Case cases[] = {
+        {{0, 0, 1000, 700}, 1, true},  {{0, 0, 120, 700}, 2, false}, {{0, 0, 121, 700}, 2, true},
+        {{498, 0, 800, 30}, 2, false}, {{497, 0, 800, 30}, 2, true}, {{0, 25, 1000, 700}, 3, false},
+        {{0, 24, 1000, 700}, 3, true}, {{0, 0, 1000, 3}, 3, false},  {{0, 0, 1000, 700}, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TouchesTabStrip(c.clip, c.nTabs), c.bTouches)
+            << c.clip.left << "," << c.clip.top << "," << c.clip.right << "," << c.clip.bottom << " n=" << c.nTabs;
+}
+
+TEST(TabStrip, HoverStepsMoveTheHoverAndTheTip)
+{
+    struct Case {
+        const char* what;
+        int nTabs;
+        TabPoint pt;
+        TabHover from;
+        bool bTipShown, bButton;
+        TabHover to;
+        std::vector<TabRect> repaint;
+        bool bShow, bHide;
+    };
+    const Case cases[] = {
+        {"onto a tab", 2, {200, 10}, {-1, -1}, false, false, {0, 0}, {TabRectOf(0)}, true, false},
+        {"along the same tab", 2, {250, 10}, {0, 0}, true, false, {0, 0}, {}, false, false},
+        {"onto its close box", 2, {300, 8}, {0, 0}, true, false, {0, 1}, {TabCloseRectOf(0)}, false, true},
+        {"pressed there", 2, {300, 8}, {0, 1}, false, true, {0, 2}, {TabCloseRectOf(0)}, true, true},
+        {"to the next tab", 2, {400, 10}, {0, 0}, true, false, {1, 0}, {TabRectOf(0), TabRectOf(1)}, false, true},
+        {"straight onto a close box", 2, {485, 5}, {-1, -1}, false, false, {1, 1}, {TabRectOf(1)}, true, true},
+        {"off the band", 2, {200, 25}, {1, 1}, true, false, {-1, -1}, {TabRectOf(1)}, false, true},
+        {"past the last tab", 1, {400, 10}, {0, 0}, true, false, {-1, -1}, {TabRectOf(0)}, false, true},
+        {"off the band from nothing", 2, {60, 200}, {-1, -1}, false, false, {-1, -1}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        const TabHoverStep step = HoverStepAt(c.pt, c.nTabs, c.from, c.bTipShown, c.bButton);
+        EXPECT_EQ(step.hover, c.to) << c.what;
+        EXPECT_EQ(step.repaint, c.repaint) << c.what;
+        EXPECT_EQ(step.bShowTip, c.bShow) << c.what;
+        EXPECT_EQ(step.bHideTip, c.bHide) << c.what;
+    }
+}
+
+TEST(TabStrip, MouseOverTheStripToWhatTheWindowDoes)
+{
+    using M = TabMouse;
+    using C = TabCommand;
+    struct Case {
+        M mouse;
+        bool bNonClient;
+        TabPoint pt;
+        TabMouseAction action;
+    };
+    const Case cases[] = {
+        {M::LeftDown, false, {121, 10}, {C::Select, 0, false, false}},
+        {M::LeftDown, true, {121, 10}, {C::Select, 0, false, true}},
+        {M::LeftDown, true, {300, 8}, {C::Select, 0, true, true}},
+        {M::LeftDown, false, {490, 5}, {C::Select, 1, true, false}},
+        {M::LeftUp, false, {300, 8}, {C::Close, 0, false, false}},
+        {M::LeftUp, true, {296 + 189 + 5, 8}, {C::Close, 1, false, true}},
+        {M::LeftUp, true, {300, 20}, {C::None, -1, false, true}},
+        {M::LeftUp, false, {200, 10}, {C::None, -1, false, false}},
+        {M::MiddleUp, false, {200, 10}, {C::Close, 0, false, false}},
+        {M::MiddleUp, true, {120 + 189 + 50, 10}, {C::Close, 1, false, true}},
+        {M::LeftDoubleClick, false, {200, 10}, {C::None, -1, false, true}},
+        {M::LeftDoubleClick, true, {200, 10}, {C::None, -1, false, true}},
+        // Off the band: the window's own, whatever the message.
+        {M::LeftDown, true, {120, 10}, {}},
+        {M::MiddleUp, true, {498, 10}, {}},
+        {M::LeftDoubleClick, true, {200, 25}, {}},
+    };
+    for (const Case& c : cases) {
+        const TabMouseAction a = TabMouseActionAt(c.mouse, c.bNonClient, c.pt, 2);
+        EXPECT_EQ(a, c.action) << static_cast<int>(c.mouse) << " nc=" << c.bNonClient << " at " << c.pt.x << ","
+                               << c.pt.y << ": " << static_cast<int>(a.command) << " " << a.nTab << " " << a.bOnClose
+                               << " " << a.bConsumed;
+    }
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ bool CMainWndTest::AddTab(const std::wstring& label, const std::wstring& title, 
 {
     NextChild(label + L"|" + title + L"|tab");
     ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
-    return PumpUntil([&] { return m_pDlg->TabCount() == nTabs; });
+    return PumpUntil([&] { return m_pDlg->TabStrip().Count() == nTabs; });
 }
 
 void CMainWndTest::AnswerBoxes(std::vector<int> buttons)
@@ -182,6 +182,6 @@ RECT CMainWndTest::WindowRect() const
 
 bool CMainWndTest::TabVisible(int i) const
 {
-    HWND hTab = m_pDlg->TabWindow(i);
+    HWND hTab = m_pDlg->TabStrip().Window(i);
     return hTab && ::IsWindowVisible(hTab);
 }

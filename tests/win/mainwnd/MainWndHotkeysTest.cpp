@@ -94,10 +94,10 @@ protected:
 TEST_F(CMainWndKeys, BossKeyHidesAndRestoresWithTheTabs)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1 && TabVisible(0); }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1 && TabVisible(0); }));
     Send(Chord({}, VK_F8));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
-    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabWindow(0)));
+    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabStrip().Window(0)));
     Send(Chord({}, VK_F8));
     EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(*m_pDlg) && TabVisible(0); }, 3000));
 }
@@ -105,7 +105,7 @@ TEST_F(CMainWndKeys, BossKeyHidesAndRestoresWithTheTabs)
 TEST_F(CMainWndKeys, BossKeyCancelsTheSettingsDialogFromTheMenu)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     std::atomic<bool> sent{false};
     std::thread boss([&] {
         // Once the dialog shows: the boss key from the keyboard.
@@ -132,7 +132,7 @@ TEST_F(CMainWndKeys, BossKeyCancelsTheSettingsDialogFromTheMenu)
 TEST_F(CMainWndKeys, SoundKeyReachesTheTabsAndADoubleToggleChangesNothing)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     ASSERT_TRUE(WaitReport(L"A mute=0", 3000)) << "the first state reaches the tab";
     const DWORD start = ::GetTickCount();
     Send(Chord({VK_CONTROL}, 'Q'));
@@ -151,12 +151,12 @@ TEST_F(CMainWndKeys, SoundKeyReachesTheTabsAndADoubleToggleChangesNothing)
 TEST_F(CMainWndKeys, SwitchKeyCyclesTabsOnlyWhileTheLauncherHasTheFocus)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
-    ASSERT_EQ(m_pDlg->CurrentTab(), 1);
+    ASSERT_EQ(m_pDlg->TabStrip().Current(), 1);
     FocusMainWindow();
     Send(Chord({VK_CONTROL}, VK_TAB));
-    EXPECT_TRUE(PumpUntil([&] { return m_pDlg->CurrentTab() == 0 && TabVisible(0); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Current() == 0 && TabVisible(0); }, 3000));
 
     // Another window has the focus: the key is its own.
     HWND hOther = ::CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100, nullptr,
@@ -169,14 +169,14 @@ TEST_F(CMainWndKeys, SwitchKeyCyclesTabsOnlyWhileTheLauncherHasTheFocus)
         },
         5000);
     Send(Chord({VK_CONTROL}, VK_TAB));
-    EXPECT_EQ(m_pDlg->CurrentTab(), 0);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 0);
     ::DestroyWindow(hOther);
 }
 
 TEST_F(CMainWndKeys, SavedSettingsReloadTheKeysAndReachTheTabs)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     ::WritePrivateProfileStringW(L"Kavrin", L"ShortKey", L"0,120", m_ini.c_str());  // F9
     s_arrReports.clear();
     ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);

@@ -40,11 +40,11 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     Open(L"A|3服 alice|tab");
     const RECT tiny = WindowRect();
     EXPECT_TRUE(SameRect(tiny, RECT{0, 0, 1, 1}));
-    EXPECT_FALSE(m_pDlg->HasTrayIcon());
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     EXPECT_TRUE(SameRect(WindowRect(), WorkArea()));
-    EXPECT_TRUE(m_pDlg->HasTrayIcon());
-    EXPECT_EQ(m_pDlg->TabTitle(0), L"3服 alice");
+    EXPECT_TRUE(m_pDlg->TrayIcon().IsShown());
+    EXPECT_EQ(m_pDlg->TabStrip().Title(0), L"3服 alice");
     EXPECT_EQ(m_pDlg->PendingChild(), nullptr);
     wchar_t cls[16] = {};
     ::GetClassNameW(*m_pDlg, cls, 16);
@@ -55,7 +55,7 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
     ASSERT_TRUE(WaitReport(L"B title=0"));
     PumpFor(300);
-    EXPECT_EQ(m_pDlg->TabCount(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
     // Its cancelled login dropped it without asking anything.
     EXPECT_EQ(m_pDlg->PendingChild(), nullptr);
     EXPECT_TRUE(s_arrBoxTexts.empty());
@@ -72,8 +72,8 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     m_pDlg->RunMenuCommand(6);
     EXPECT_TRUE(PumpUntil([&] { return m_bQuit; }));
     EXPECT_TRUE(WaitReport(L"A close parent=1"));
-    EXPECT_FALSE(m_pDlg->HasTrayIcon());
-    EXPECT_EQ(m_pDlg->TabCount(), 0);
+    EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 0);
 }
 
 TEST_F(CMainWndTest, SidePageFirstThenTabsKeepTheirOwnTitles)
@@ -82,29 +82,29 @@ TEST_F(CMainWndTest, SidePageFirstThenTabsKeepTheirOwnTitles)
     ASSERT_TRUE(PumpUntil([&] { return m_pDlg->SidePage() != nullptr; }));
     const RECT grown = WindowRect();
     EXPECT_TRUE(SameRect(grown, WorkArea()));
-    EXPECT_EQ(m_pDlg->TabCount(), 0);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 0);
     // A child that dies between its title and its window leaves no title behind for the next tab.
     NextChild(L"D|2服 gone|die");
     ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
     ASSERT_TRUE(WaitReport(L"D title=1"));
     PumpFor(500);
     ASSERT_TRUE(AddTab(L"B", L"2服 bob", 1));
-    EXPECT_EQ(m_pDlg->TabTitle(0), L"2服 bob");
+    EXPECT_EQ(m_pDlg->TabStrip().Title(0), L"2服 bob");
     // The second attach did not toggle the size back.
     EXPECT_TRUE(SameRect(WindowRect(), grown));
     EXPECT_FALSE(::IsWindowVisible(m_pDlg->SidePage()));
     // The dead child's title is free again.
     ASSERT_TRUE(AddTab(L"C", L"2服 gone", 2));
-    EXPECT_EQ(m_pDlg->TabTitle(1), L"2服 gone");
+    EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"2服 gone");
 }
 
 TEST_F(CMainWndTest, ThreeTabsTheFourthRefusedClosingAndSwitching)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
     ASSERT_TRUE(AddTab(L"C", L"1服 c", 3));
-    EXPECT_EQ(m_pDlg->CurrentTab(), 2);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 2);
     ASSERT_TRUE(PumpUntil([&] { return TabVisible(2) && !TabVisible(0) && !TabVisible(1); }));
 
     AnswerBoxes({IDC_MSGBOX_FIRST});
@@ -117,7 +117,7 @@ TEST_F(CMainWndTest, ThreeTabsTheFourthRefusedClosingAndSwitching)
     EXPECT_TRUE(WaitReport(L"C key=256,116,1"));
     PumpFor(300);
     EXPECT_EQ(m_pDlg->PendingChild(), nullptr);
-    EXPECT_EQ(m_pDlg->TabCount(), 3);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 3);
 
     // Minimum size with three tabs.
     ::SetWindowPos(*m_pDlg, nullptr, 0, 0, 500, 100, SWP_NOMOVE | SWP_NOZORDER);
@@ -130,9 +130,9 @@ TEST_F(CMainWndTest, ThreeTabsTheFourthRefusedClosingAndSwitching)
     // (In the client form: outside the strip the caption press would start the system's move loop.)
     ::SendMessageW(*m_pDlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 10));
     ::SendMessageW(*m_pDlg, WM_LBUTTONUP, 0, MAKELPARAM(120, 10));
-    EXPECT_EQ(m_pDlg->CurrentTab(), 2);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 2);
     ::SendMessageW(*m_pDlg, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPoint(*m_pDlg, 121, 10));
-    EXPECT_EQ(m_pDlg->CurrentTab(), 0);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 0);
     EXPECT_TRUE(PumpUntil([&] { return TabVisible(0) && !TabVisible(2); }));
 
     // Closing the middle of three (middle button): the tab that moved into its place is current.
@@ -141,30 +141,30 @@ TEST_F(CMainWndTest, ThreeTabsTheFourthRefusedClosingAndSwitching)
     ::SendMessageW(*m_pDlg, WM_NCMBUTTONUP, HTCAPTION, ScreenPoint(*m_pDlg, 120 + 189 + 50, 10));
     ASSERT_EQ(s_arrBoxTexts.size(), 1u);
     EXPECT_EQ(s_arrBoxTexts[0], L"确定要退出账号：1服 b ?");
-    EXPECT_EQ(m_pDlg->TabCount(), 2);
-    EXPECT_EQ(m_pDlg->CurrentTab(), 1);
-    EXPECT_EQ(m_pDlg->TabTitle(1), L"1服 c");
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 2);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"1服 c");
     EXPECT_TRUE(WaitReport(L"B close parent=1"));
 
     // Declining keeps the tab.
     AnswerBoxes({IDC_MSGBOX_SECOND});
     ::SendMessageW(*m_pDlg, WM_NCLBUTTONUP, HTCAPTION, ScreenPoint(*m_pDlg, 296 + 189 + 5, 8));
-    EXPECT_EQ(m_pDlg->TabCount(), 2);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 2);
 
     // Three again, then closing the last through its close box makes the new last current.
     ASSERT_TRUE(AddTab(L"D", L"1服 d", 3));
     AnswerBoxes({IDC_MSGBOX_FIRST});
     ::SendMessageW(*m_pDlg, WM_NCLBUTTONUP, HTCAPTION, ScreenPoint(*m_pDlg, 296 + 2 * 189 + 5, 8));
-    EXPECT_EQ(m_pDlg->TabCount(), 2);
-    EXPECT_EQ(m_pDlg->CurrentTab(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 2);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 1);
     EXPECT_TRUE(WaitReport(L"D close"));
 
     // The switch key's action cycles and shows the tab.
     m_pDlg->NextTab();
-    EXPECT_EQ(m_pDlg->CurrentTab(), 0);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 0);
     EXPECT_TRUE(PumpUntil([&] { return TabVisible(0) && !TabVisible(1); }));
     m_pDlg->NextTab();
-    EXPECT_EQ(m_pDlg->CurrentTab(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Current(), 1);
 
     // Settings changes reach every tab.
     ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);
@@ -194,12 +194,12 @@ TEST_F(CMainWndTest, KeysForwardedToTheShownTabOnlyWhenTabsExist)
 TEST_F(CMainWndTest, TheOnlyTabAsksTheExitQuestion)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     AnswerBoxes({IDC_MSGBOX_SECOND});
     m_pDlg->CloseTab(0);
     ASSERT_EQ(s_arrBoxTexts.size(), 1u);
     EXPECT_EQ(s_arrBoxTexts[0], kExitQuestion);
-    EXPECT_EQ(m_pDlg->TabCount(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
     PumpFor(100);
     EXPECT_FALSE(m_bQuit);
 
@@ -239,9 +239,9 @@ TEST_F(CMainWndTest, CaptionCloseWithoutTabsEndsTheChildStillStarting)
 TEST_F(CMainWndTest, TabStripPaintedFromItsFramesWithHoverAndCloseBox)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
-    ASSERT_EQ(m_pDlg->CurrentTab(), 1);
+    ASSERT_EQ(m_pDlg->TabStrip().Current(), 1);
 
     // Over tab 0's close box, with the pointer there: the leave notification the window asks for
     // comes at once while the pointer is elsewhere (other tests on the display move it), so the
@@ -251,13 +251,13 @@ TEST_F(CMainWndTest, TabStripPaintedFromItsFramesWithHoverAndCloseBox)
         for (int attempt = 0; attempt < 20; ++attempt) {
             ::SetCursorPos(GET_X_LPARAM(at), GET_Y_LPARAM(at));
             ::SendMessageW(*m_pDlg, WM_NCHITTEST, 0, at);
-            if (m_pDlg->Hover().nTab != -1)
+            if (m_pDlg->TabStrip().Hover().nTab != -1)
                 return;
             PumpFor(50);
         }
     };
     hoverAt(300, 8);
-    EXPECT_EQ(m_pDlg->Hover(), (TabHover{0, 1}));
+    EXPECT_EQ(m_pDlg->TabStrip().Hover(), (TabHover{0, 1}));
 
     COwnedBitmap back(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_MAIN_TAB));
     COwnedBitmap close(LoadSkinImage(::GetModuleHandleW(nullptr), IDB_MAIN_TABCLOSE));
@@ -293,7 +293,7 @@ TEST_F(CMainWndTest, TabStripPaintedFromItsFramesWithHoverAndCloseBox)
 
     // Off the strip: tab 0 normal again, no close box.
     ::SendMessageW(*m_pDlg, WM_NCHITTEST, 0, ScreenPoint(*m_pDlg, 60, 200));
-    EXPECT_EQ(m_pDlg->Hover(), (TabHover{-1, -1}));
+    EXPECT_EQ(m_pDlg->TabStrip().Hover(), (TabHover{-1, -1}));
     paint();
     EXPECT_EQ(::GetPixel(dc.Get(), 120 + at.x, 3 + at.y), ::GetPixel(backDC.Get(), at.x, at.y));
     EXPECT_NE(::GetPixel(dc.Get(), 296 + 6, 3 + 6), ::GetPixel(closeDC.Get(), 13 + 6, 6));
@@ -325,7 +325,7 @@ void CALLBACK MenuTick(HWND, UINT, UINT_PTR, DWORD)
 TEST_F(CMainWndTest, MenusDismissedByKeysRunTheirCommands)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     CMenuKeys keys;
     g_pMenuKeys = &keys;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, MenuTick);
@@ -397,7 +397,7 @@ TEST_F(CMainWndTest, OlderWindowsSeenAsSuch)
     }
     Open(L"A|1服 a|tab");
     EXPECT_EQ(m_pDlg->OsMajorVersion(), 5u);
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     // Shrinking redraws the desktop under the old corner; the window keeps working.
     RECT rc = WindowRect();
     ::SetWindowPos(*m_pDlg, nullptr, 0, 0, rc.right - rc.left - 100, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
@@ -455,7 +455,7 @@ void CALLBACK HideByBossKey(HWND, UINT, UINT_PTR nId, DWORD)
 TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     CSettingDlg settings(*m_pDlg);
     g_pOpenSettingsDlg = &settings;
     ::SetTimer(nullptr, 0, 300, HideByBossKey);
@@ -464,7 +464,7 @@ TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(::IsWindowVisible(*m_pDlg));
     // The tab went with its parent and comes back with it.
-    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabWindow(0)));
+    EXPECT_FALSE(::IsWindowVisible(m_pDlg->TabStrip().Window(0)));
     ::SendMessageW(*m_pDlg, WM_COMMAND, MAKEWPARAM(IDC_MAIN_HIDE, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(*m_pDlg, IDC_MAIN_HIDE)));
     EXPECT_TRUE(::IsWindowVisible(*m_pDlg));
@@ -474,7 +474,7 @@ TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
 TEST_F(CMainWndTest, UpdateCommandWithNoUpdateSaysSoAndKeepsRunning)
 {
     Open(L"A|1服 a|tab");
-    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
     // An update server that refuses the connection counts as no update due.
     COwnedRegKey servers;
     ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Morvane\\GameLogin\\Servers", 0, nullptr, 0,
@@ -487,5 +487,5 @@ TEST_F(CMainWndTest, UpdateCommandWithNoUpdateSaysSoAndKeepsRunning)
     ASSERT_EQ(s_arrBoxTexts.size(), 1u);
     EXPECT_EQ(s_arrBoxTexts[0], L"已经是最新版本，无需进行更新。");
     EXPECT_FALSE(m_bQuit);
-    EXPECT_EQ(m_pDlg->TabCount(), 1);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
 }
