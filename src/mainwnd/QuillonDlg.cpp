@@ -20,7 +20,6 @@
 #include "ui/ChildBackground.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
-#include "update/UpdateCheck.h"
 
 #include <commctrl.h>
 
@@ -459,13 +458,9 @@ void CQuillonDlg::RunMenuCommand(int nId)
         ExitLauncher();
         break;
     case kCmdUpdate:
-        // Throttle off: asked for by the player. An unreachable server counts as no update.
-        if (CheckForUpdate(false)) {
-            SpawnUpdateProcess();
+        // The tabs stay unless another process takes over with an update it can verify.
+        if (RunUpdateCommand())
             ExitLauncher();
-        } else {
-            SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
-        }
         break;
     case kCmdClearCache:
         // Not waited for: the message comes at once, whatever the worker does.
