@@ -14,6 +14,7 @@
 #include "cache/BrowserCache.h"
 #include "ui/GdiplusSession.h"
 #include "ui/SkinMessageBox.h"
+#include "update/Signature.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateSwap.h"
 #include "protocol/StartProgram.h"
@@ -89,18 +90,22 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
     case LaunchMode::Update:
         // Asked for by the menu: the swap runs even when the keys agree.
         CheckForUpdate(false, mode, m_szUpdateAddress);
-        return !ApplyUpdate();
+        return !ApplyUpdate(mode);
     case LaunchMode::NotInstalled:
     case LaunchMode::Shortcut:
-        return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate());
+        return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate(mode));
     default:
         return true;
     }
 }
 
-bool CQuillonApp::ApplyUpdate()
+bool CQuillonApp::ApplyUpdate(LaunchMode mode)
 {
-    if (SwapInUpdate(m_dlgProgress, m_szUpdateAddress) != SwapResult::Swapped)
+    const SwapResult result = SwapInUpdate(m_dlgProgress, m_szUpdateAddress);
+    if (result == SwapResult::NoPublisher && ExplainsUnverifiableUpdate(mode))
+        SkinMessageBox(nullptr, kNoPublisherText, AppCaption, MB_OK);
+    // Whatever kept the swap from happening, the player keeps a launcher: the main window opens.
+    if (result != SwapResult::Swapped)
         return false;
     // Without arguments: the executable now at our path starts as the installed launcher.
     StartProgram();
@@ -130,6 +135,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
         return RunMainWindow();
     case LaunchMode::Update:
+        return RunMainWindow();
     case LaunchMode::Uninstall:
         return FALSE;
     }

@@ -42,7 +42,7 @@ private:
     bool RunBeforeGdiplus(LaunchMode mode);
     // The download and swap of an update found due; true once the new executable is in place and
     // has been asked to start.
-    bool ApplyUpdate();
+    bool ApplyUpdate(LaunchMode mode);
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
     // The main window, modal until the launcher exits.

@@ -9,6 +9,7 @@
 #include "ui/SkinMessageBox.h"
 #include "gamewnd/DownGameDlgIds.h"
 #include "gamewnd/HallDownloadRules.h"
+#include "update/DiscardFile.h"
 #include "update/Signature.h"
 
 namespace {
@@ -115,8 +116,11 @@ bool CDownGameDlg::DownloadHall()
 bool CDownGameDlg::StartVerified()
 {
     COwnedFile verified = OpenForVerification(m_szTarget);
-    if (CheckPublisher(verified.Get(), m_szTarget, PinnedPublisher()) != PublisherCheck::Trusted)
+    if (CheckPublisher(verified.Get(), m_szTarget, PinnedPublisher()) != PublisherCheck::Trusted) {
+        // Through the handle that was checked: what goes is what was refused.
+        DeleteByHandle(verified.Get());
         return false;
+    }
     return StartProgram(m_szTarget);
 }
 

@@ -8,8 +8,12 @@
 
 inline constexpr size_t kHallNameMaxChars = 64;
 
-// Letters, digits, "_" and "-", at most kHallNameMaxChars: nothing that could leave the folder
-// it is put in or name a device.
+// A device name (CON, NUL, COM1, LPT¹ and the like, any case) or the name of one of the launcher's
+// own files (Kavrin, Statistic, ...), which a hall's files must never take.
+bool IsReservedFileName(std::wstring_view name) noexcept;
+
+// Letters, digits, "_" and "-", at most kHallNameMaxChars, and not reserved: nothing that could
+// leave the folder it is put in, name a device or replace one of the launcher's own files.
 bool IsPlainHallName(std::wstring_view name) noexcept;
 
 // "http://<update host>/update/Config<name>.htm".

@@ -5,6 +5,10 @@
 #include "protocol/CommandLines.h"
 #include "protocol/GameProcess.h"
 #include "store/StorePaths.h"
+#include "ui/SkinMessageBox.h"
+#include "update/Signature.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateCheckRules.h"
 
 namespace {
 
@@ -39,4 +43,20 @@ bool SpawnUpdateProcess()
         return false;
     auto commandLine = BuildUpdateCommandLine(TextOf(exePath, kPathChars));
     return commandLine && CreateLauncherProcess(std::move(*commandLine));
+}
+
+bool RunUpdateCommand()
+{
+    const bool bDue = CheckForUpdate(false) != 0;
+    switch (DecideMenuUpdate(bDue, bDue && PinnedPublisher().has_value())) {
+    case MenuUpdateStep::NoUpdate:
+        SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
+        return false;
+    case MenuUpdateStep::CannotVerify:
+        SkinMessageBox(nullptr, kNoPublisherText, AppCaption, MB_OK);
+        return false;
+    case MenuUpdateStep::Restart:
+        return SpawnUpdateProcess();
+    }
+    return false;
 }

@@ -13,3 +13,8 @@ int TrackMainMenu(MainMenuKind kind, const std::wstring& bossKeyText, HWND hOwne
 
 // "\"<own path>\" /update" as a new launcher process (mode Update); both handles closed at once.
 bool SpawnUpdateProcess();
+
+// The menu's "更新": checks first (throttle off; an unreachable server counts as no update) and
+// explains in one box when nothing can be applied. True when the update process was started and
+// the running launcher should end.
+bool RunUpdateCommand();

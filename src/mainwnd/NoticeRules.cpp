@@ -15,6 +15,12 @@ bool Fits(std::wstring_view field, size_t nBufferChars) noexcept
     return field.size() < nBufferChars;
 }
 
+// The record is kept as one profile value: a line break in it would write lines of its own.
+bool IsControl(wchar_t c) noexcept
+{
+    return c < L' ' || (c >= 0x7F && c <= 0x9F);
+}
+
 long DatePart(std::wstring_view part) noexcept
 {
     return ParseLeadingLong(part.substr(0, kDatePartChars));
@@ -41,6 +47,10 @@ std::wstring_view DateText(std::wstring_view date) noexcept
 
 std::optional<CNoticeRecord> SplitNotice(std::wstring_view record)
 {
+    for (wchar_t c : record) {
+        if (IsControl(c))
+            return std::nullopt;
+    }
     std::wstring_view fields[7];
     std::wstring_view rest = record;
     for (int i = 0; i < 6; ++i) {

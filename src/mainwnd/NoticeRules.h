@@ -25,7 +25,8 @@ struct CNoticeRecord {
     int nTimes = 0;           // showings in one run
 };
 
-// Seven fields separated by "|"; nothing when a separator is missing or a field is too long.
+// Seven fields separated by "|"; nothing when a separator is missing, a field is too long or any
+// field holds a control character (CR, LF, tab, DEL, C1).
 std::optional<CNoticeRecord> SplitNotice(std::wstring_view record);
 
 // b - a for two dates written "y-m-d": years, then months, then days; a date without "-" counts

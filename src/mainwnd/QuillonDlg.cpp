@@ -19,7 +19,6 @@
 #include "protocol/StartProgram.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
-#include "update/UpdateCheck.h"
 
 #include <vector>
 
@@ -396,13 +395,9 @@ void CQuillonDlg::RunMenuCommand(int nId)
         ExitLauncher();
         break;
     case kCmdUpdate:
-        // Throttle off: asked for by the player. An unreachable server counts as no update.
-        if (CheckForUpdate(false)) {
-            SpawnUpdateProcess();
+        // The tabs stay unless another process takes over with an update it can verify.
+        if (RunUpdateCommand())
             ExitLauncher();
-        } else {
-            SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
-        }
         break;
     case kCmdClearCache:
         // Not waited for: the message comes at once, whatever the worker does.

@@ -4,6 +4,8 @@
 
 #include "net/HttpAddress.h"
 
+#include <cstdint>
+
 enum class HttpSink {
     Discard,  // the response is not read at all
     Memory,   // the whole body into a 1024-character buffer, from the ANSI code page
@@ -51,4 +53,30 @@ constexpr HttpOptions OptionsFor(HttpCaller caller)
         return {S::Skip, true, HttpSink::File, 1024, HttpProgress::BarAndLabel, true};
     }
     return {S::Verify, true, HttpSink::Discard, 0, HttpProgress::None, false};
+}
+
+// The largest body each caller takes, by the kind of file it fetches (a text, a picture, a
+// configuration, a program): a server cannot fill the disk with a notice picture. A response that
+// announces more is refused before any byte of it is written.
+inline constexpr uint32_t kMaxTextBytes = 64u * 1024;
+inline constexpr uint32_t kMaxPictureBytes = 4u * 1024 * 1024;
+inline constexpr uint32_t kMaxConfigurationBytes = 64u * 1024;
+inline constexpr uint32_t kMaxProgramBytes = 512u * 1024 * 1024;
+
+constexpr uint32_t MaxBodyBytesFor(HttpCaller caller)
+{
+    switch (caller) {
+    case HttpCaller::StatisticsPing:
+    case HttpCaller::NoticeText:
+        return kMaxTextBytes;
+    case HttpCaller::NoticePicture:
+        return kMaxPictureBytes;
+    case HttpCaller::UpdateConfig:
+    case HttpCaller::HallConfig:
+        return kMaxConfigurationBytes;
+    case HttpCaller::NewExecutable:
+    case HttpCaller::HallExecutable:
+        return kMaxProgramBytes;
+    }
+    return kMaxTextBytes;
 }

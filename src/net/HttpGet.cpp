@@ -72,7 +72,7 @@ std::optional<uint32_t> QueryContentLength(HINTERNET hRequest)
     return ParseContentLength(std::wstring_view(text, cb / sizeof(wchar_t)));
 }
 
-CStep CheckResponse(HINTERNET hRequest, uint32_t& contentLength)
+CStep CheckResponse(HINTERNET hRequest, uint32_t nMaxBodyBytes, uint32_t& contentLength)
 {
     wchar_t status[16] = {};  // 32 bytes
     DWORD cb = sizeof(status) - sizeof(wchar_t);
@@ -83,6 +83,8 @@ CStep CheckResponse(HINTERNET hRequest, uint32_t& contentLength)
     const std::optional<uint32_t> length = QueryContentLength(hRequest);
     if (!length)
         return Failed(ERROR_HTTP_HEADER_NOT_FOUND);
+    if (*length > nMaxBodyBytes)
+        return Failed(ERROR_FILE_TOO_LARGE);
     contentLength = *length;
     return Ok();
 }
@@ -295,7 +297,7 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
         return Failed(ERROR_INTERNET_INVALID_URL);
 
     uint32_t contentLength = 0;
-    step = CheckResponse(hRequest, contentLength);
+    step = CheckResponse(hRequest, request.m_nMaxBodyBytes, contentLength);
     if (!step.m_bOk)
         return step;
     if (options.sink == HttpSink::Memory)

@@ -16,12 +16,14 @@ class CHttpSlots;
 
 struct CHttpRequest {
     CHttpRequest(HttpCaller caller, const wchar_t* pszAddress) noexcept
-            : m_options(OptionsFor(caller)), m_limits(TimeLimitsFor(caller)), m_pszAddress(pszAddress)
+            : m_options(OptionsFor(caller)), m_limits(TimeLimitsFor(caller)), m_nMaxBodyBytes(MaxBodyBytesFor(caller)),
+              m_pszAddress(pszAddress)
     {
     }
 
     HttpOptions m_options;
     HttpTimeLimits m_limits;
+    uint32_t m_nMaxBodyBytes;  // a longer announced body fails the request
     const wchar_t* m_pszAddress;
     wchar_t* m_pszMemory = nullptr;          // Memory: kMemorySinkChars, zero-filled by the caller
     const wchar_t* m_pszFilePath = nullptr;  // File: replaced once complete, else left absent

@@ -51,6 +51,18 @@ bool ModeRunsAutomaticCheck(LaunchMode mode) noexcept
     }
 }
 
+MenuUpdateStep DecideMenuUpdate(bool bDue, bool bCanVerify) noexcept
+{
+    if (!bDue)
+        return MenuUpdateStep::NoUpdate;
+    return bCanVerify ? MenuUpdateStep::Restart : MenuUpdateStep::CannotVerify;
+}
+
+bool ExplainsUnverifiableUpdate(LaunchMode mode) noexcept
+{
+    return mode == LaunchMode::Update;
+}
+
 bool ThrottleAllowsCheck(const CUtcDay& lastUpdate, const CUtcDay& today, unsigned todayWeekday,
                          const DisableDaysValue& disabled) noexcept
 {

@@ -26,6 +26,19 @@ bool IsSameVersionKey(std::wstring_view localKey, std::wstring_view serverKey) n
 // The automatic check belongs to starts through the shortcuts; the other modes never ask.
 bool ModeRunsAutomaticCheck(LaunchMode mode) noexcept;
 
+// What the menu's update command does with its check: an update that this launcher could not
+// verify is explained where the player asked, and the running launcher with its tabs stays.
+enum class MenuUpdateStep {
+    NoUpdate,      // nothing due (or no answer): says so
+    CannotVerify,  // due, but nothing to verify a download against: says so, nothing is fetched
+    Restart,       // due and verifiable: the update process takes over
+};
+MenuUpdateStep DecideMenuUpdate(bool bDue, bool bCanVerify) noexcept;
+
+// Only the start that the player asked for explains that no update can be verified; the automatic
+// check at every start stays silent about it.
+bool ExplainsUnverifiableUpdate(LaunchMode mode) noexcept;
+
 // A UTC calendar day; all zero for an UpdTime never written.
 struct CUtcDay {
     unsigned nYear = 0;

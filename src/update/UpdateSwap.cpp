@@ -1,7 +1,7 @@
 #include "update/UpdateSwap.h"
 
 #include "store/StorePaths.h"
-#include "ui/SkinMessageBox.h"
+#include "update/DiscardFile.h"
 #include "update/Signature.h"
 #include "update/UpdateSwapRules.h"
 
@@ -64,22 +64,21 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
         return SwapResult::NotDownloaded;
     const bool bHasAddress = pszUpdateAddress && pszUpdateAddress[0] != L'\0';
     const std::optional<PublisherKey> pin = PinnedPublisher();
-    if (bHasAddress && !pin) {
-        SkinMessageBox(nullptr, kNoPublisherText, AppCaption, MB_OK);
+    if (bHasAddress && !pin)
         return SwapResult::NoPublisher;
-    }
     dlg.SetDownload(pszUpdateAddress, newPath);
     if (dlg.RunDownload() != IDOK) {
-        DeleteAtReboot(newPath);
+        DiscardFile(newPath);
         // A cancelled download stops in its "<name>.part" file, never under the name itself.
         const std::wstring partPath = std::wstring(newPath) + L".part";
-        DeleteAtReboot(partPath.c_str());
+        DiscardFile(partPath.c_str());
         return SwapResult::NotDownloaded;
     }
     COwnedFile verified = OpenForVerification(newPath);
     if (CheckPublisher(verified.Get(), newPath, pin) != PublisherCheck::Trusted) {
-        verified.Reset();
-        DeleteAtReboot(newPath);
+        // Through the handle that was checked: what goes is what was refused.
+        if (!DeleteByHandle(verified.Get()))
+            DeleteAtReboot(newPath);
         return SwapResult::Refused;
     }
     return ExchangeExecutables(verified.Get(), newPath, exePath, oldPath);

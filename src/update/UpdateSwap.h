@@ -16,7 +16,7 @@ enum class SwapResult {
 
 // Downloads the address into "NewKavrin.exe" beside the executable with the progress window,
 // verifies the file and exchanges it for the running executable. A download that is not taken is
-// scheduled for deletion at the next reboot. Shows a message only for NoPublisher.
+// deleted at once. Shows no message: whether NoPublisher is explained is the caller's choice.
 SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress);
 
 // The exchange itself, for a verified file held open by hNew (read, delete, shared for reading):

@@ -5,6 +5,7 @@ list(APPEND KAVRIN_RULES_SOURCES
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/update/Digest.cpp
+    src/update/DiscardFile.cpp
     src/update/PrgsDlg.cpp
     src/update/Signature.cpp
     src/update/UpdateCheck.cpp

@@ -35,24 +35,27 @@ class CacheLimit(unittest.TestCase):
     def start_mode(self, *args, answer=None):
         proc = self.machine.start([INSTALLED] + list(args))
         try:
-            if answer == "main":
-                # The main window stays until it is closed (and the close confirmed).
-                main = find_main(self.machine)
-                self.assertIsNotNone(main, "no main window")
-                self.assertTrue(close_main(self.machine, main["hwnd"]), "the close was not confirmed")
-            elif answer is not None:
-                clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(answer)], env=self.machine.env,
-                                         timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
-                self.assertEqual(clicked.returncode, 0, "no message box to answer")
+            # A box to answer, the main window to close, or the one and then the other.
+            for step in answer if isinstance(answer, tuple) else (answer,):
+                if step == "main":
+                    # The main window stays until it is closed (and the close confirmed).
+                    main = find_main(self.machine)
+                    self.assertIsNotNone(main, "no main window")
+                    self.assertTrue(close_main(self.machine, main["hwnd"]), "the close was not confirmed")
+                elif step is not None:
+                    clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(step)], env=self.machine.env,
+                                             timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    self.assertEqual(clicked.returncode, 0, "no message box to answer")
             self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
         finally:
             if proc.poll() is None:
                 proc.kill()
 
     def test_written_into_an_existing_key_in_every_window_mode(self):
-        # The update mode always tries an update; an unsigned launcher says it cannot verify one.
-        for args, answer in ((["/KavrinD"], "main"), ([], "main"), (["/update"], OK_BUTTON),
+        # The update mode always tries an update; an unsigned launcher says it cannot verify one and
+        # opens its main window.
+        for args, answer in ((["/KavrinD"], "main"), ([], "main"), (["/update"], (OK_BUTTON, "main")),
                              (["/newgm", "/0", "/0"], None), (["/gmhall", "/0"], None)):
             with self.subTest(args=args):
                 self.machine.reg_add(CONTENT_KEY, "CacheLimit", "5", kind="REG_DWORD")

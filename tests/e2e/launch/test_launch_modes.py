@@ -56,13 +56,13 @@ class LaunchModes(unittest.TestCase):
         start = time.monotonic()
         proc = self.machine.start([exe] + list(args))
         try:
-            if main_window:
-                self.close_main_window()
             if answer is not None:
                 clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(answer)], env=self.machine.env,
                                          timeout=MODE_TIMEOUT, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
                 self.assertEqual(clicked.returncode, 0, "no message box to answer")
+            if main_window:
+                self.close_main_window()
             code = proc.wait(timeout=MODE_TIMEOUT)
         finally:
             if proc.poll() is None:
@@ -76,8 +76,9 @@ class LaunchModes(unittest.TestCase):
             ("Installed", INSTALLED, [], "main"),
             ("Installed, unknown switch", INSTALLED, ["/uninstall"], "main"),
             ("Uninstall, answered no", INSTALLED, ["/uninst"], NO_BUTTON),
-            # The update is always tried; an unsigned launcher says it cannot verify one.
-            ("Update", INSTALLED, ["/update"], OK_BUTTON),
+            # The update is always tried; an unsigned launcher says it cannot verify one, and the
+            # player keeps a launcher: the main window opens.
+            ("Update", INSTALLED, ["/update"], (OK_BUTTON, "main")),
             ("NewGameWindow", INSTALLED, ["/newgm", "/0", "/0"], None),
             ("NewGameWindow without its arguments", INSTALLED, ["/newgm"], None),
             ("HallGameWindow", INSTALLED, ["/gmhall", "/0"], None),
@@ -86,6 +87,8 @@ class LaunchModes(unittest.TestCase):
             with self.subTest(mode=name):
                 if answer == "main":
                     code, seconds = self.run_mode(exe, *args, main_window=True)
+                elif isinstance(answer, tuple):
+                    code, seconds = self.run_mode(exe, *args, answer=answer[0], main_window=True)
                 else:
                     code, seconds = self.run_mode(exe, *args, answer=answer)
                 self.assertEqual(code, 0)

@@ -70,6 +70,24 @@ class HttpGetTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(self.machine.host_path("C:\\net\\fault%d.bin.part" % n)))
                 self.assertEqual(result["slots_empty"], "1")
 
+    def test_every_download_is_capped_by_its_kind(self):
+        mib = 1024 * 1024
+        cases = [
+            # caller, body size, taken
+            ("noticepic", 4 * mib, True),
+            ("noticepic", 4 * mib + 1, False),  # the 300 MB "picture" that landed whole
+            ("hallconfig", 64 * 1024, True),
+            ("hallconfig", 64 * 1024 + 1, False),
+            ("updateconfig", 64 * 1024 + 1, False),
+            ("newexe", 4 * mib + 1, True),
+        ]
+        for n, (caller, size, expected_ok) in enumerate(cases):
+            with self.subTest(caller=caller, size=size):
+                result = self.get(caller, self.url("/download/cap%d.bin?size=%d" % (n, size)), "cap%d.bin" % n)
+                self.assertEqual(result["ok"], expected_ok)
+                self.assertEqual(result["file"] is not None, expected_ok)
+                self.assertFalse(os.path.exists(self.machine.host_path("C:\\net\\cap%d.bin.part" % n)))
+
     def test_500_keeps_its_own_body(self):
         self.server.set_fault("/download/err.bin", "500", body="server trouble")
         result = self.get("hallconfig", self.url("/download/err.bin"), "err.ini")

@@ -66,6 +66,9 @@ class HallDownload(unittest.TestCase):
             ("unsigned program", "Plain", ["/update/ConfigPlain.htm", "/download/Plain.exe"]),
             ("configuration missing", "Gone", ["/update/ConfigGone.htm"]),
             ("not a plain name", "..\\..\\x", []),
+            # Its configuration would go to the launcher's own Statistic.ini and then be deleted.
+            ("the launcher's own name", "statistic", []),
+            ("a device name", "COM1", []),
         ]
         for name, hall, requests in cases:
             with self.subTest(case=name):

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from e2elib import KAVRIN_EXE, LAUNCHER_KEY, Machine, StandinProcess
-from mainwnd.mainwin import end_start
+from mainwnd.mainwin import caption_close, end_start, find_main
 from update.signing import Keys
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
@@ -33,6 +33,7 @@ class StartWithUpdate(unittest.TestCase):
         cls.server = StandinProcess().start()
         cls.new = read(cls.keys.a.sign(KAVRIN_EXE, os.path.join(cls.server.state_dir, "NewKavrin.exe"),
                                        "new launcher"))
+        cls.keys.b.sign(KAVRIN_EXE, os.path.join(cls.server.state_dir, "Foreign.exe"), "new launcher")
 
     @classmethod
     def tearDownClass(cls):
@@ -89,6 +90,36 @@ class StartWithUpdate(unittest.TestCase):
         self.server.clear_log()
         self.assertEqual(self.start(machine)[0], 0)
         self.assertEqual(self.server.log("/update/ConfigKavrin.htm"), [], "checked again on the same UTC day")
+
+    def test_update_mode_keeps_a_launcher_when_nothing_is_swapped(self):
+        # The menu's "更新" ends the running launcher and starts this mode: whatever keeps the swap
+        # from happening, the player is left with a main window, and the launcher stays as it was.
+        cases = [
+            ("no update", {"update": {"Kavrin": {"UpdAddr": ""}}}, None),
+            ("404", {}, "404"),
+            ("refused", {"update": {"Kavrin": {"UpdAddr": "http://{host}/download/Foreign.exe"}}}, None),
+        ]
+        machine = self.machine("update-mode")
+        installed = machine.host_path(INSTALLED)
+        for name, config, fault in cases:
+            with self.subTest(case=name):
+                self.server.reset()
+                if config:
+                    self.server.config(config)
+                if fault:
+                    self.server.set_fault("/download/NewKavrin.exe", fault)
+                proc = machine.start([INSTALLED, "/update"])
+                try:
+                    main = find_main(machine, timeout=START_TIMEOUT)
+                    self.assertIsNotNone(main, "no main window")
+                    self.assertTrue(caption_close(machine, main["hwnd"]))
+                    self.assertEqual(proc.wait(timeout=60), 0)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                self.assertEqual(read(installed), self.old)
+                self.assertEqual(sorted(os.listdir(os.path.dirname(installed))).count("NewKavrin.exe"), 0)
+                self.assertIsNone(machine.reg_query(LAUNCHER_KEY, "UpdTime"))
 
     def test_unresponsive_update_host_holds_the_start_up_only_briefly(self):
         self.server.reset()

@@ -1,21 +1,17 @@
 """The update's download, signature check and swap under Wine, through update_probe.exe standing in
 for the running launcher (signed per run), against the stand-in servers: only a file signed by the
-pinned publisher replaces it; everything else leaves it unchanged and is scheduled for deletion."""
+pinned publisher replaces it; everything else leaves it unchanged and is deleted at once."""
 
 import os
 import shutil
-import subprocess
 import unittest
 
-from e2elib import BUILD_DIR, Machine, StandinProcess
+from e2elib import Machine, StandinProcess
 from update.probe import PROBE, run_probe
 from update.signing import Keys, strip, tampered
 
 SESSION_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SERVERS_KEY = r"HKLM\Software\Morvane\GameLogin\Servers"
-DIALOG_BUTTON = os.path.join(BUILD_DIR, "tests", "win", "setup", "DialogButton.exe")
-CAPTION = "Morvane - Tessaly"
-OK_BUTTON = 5000
 
 
 def read(path):
@@ -98,7 +94,9 @@ class UpdateSwap(unittest.TestCase):
                 folder = self.folder(case)
                 self.assertEqual(read(os.path.join(folder, "Kavrin.exe")), read(self.launcher))
                 self.assertIsNone(read(os.path.join(folder, "OldKavrin.exe")))
-                self.assertIn("C:\\upd\\%s\\NewKavrin.exe" % case, self.pending())
+                # Gone at once, so that nothing can start it under its name before a reboot.
+                self.assertEqual(sorted(os.listdir(folder)), ["Kavrin.exe"])
+                self.assertNotIn("C:\\upd\\%s\\NewKavrin.exe" % case, self.pending())
 
     def test_download_outside_the_allowed_domains_is_never_requested(self):
         address = "http://localhost:%d/download/good.exe" % self.server.port
@@ -108,11 +106,9 @@ class UpdateSwap(unittest.TestCase):
 
     def test_unsigned_launcher_refuses_unless_an_administrator_pins_a_publisher(self):
         exe = self.place("nopin", self.unsigned_launcher)
-        proc = self.machine.start([exe, "swap", self.server.url("/download/good.exe")])
-        clicked = subprocess.run(["wine", DIALOG_BUTTON, CAPTION, str(OK_BUTTON)], env=self.machine.env, timeout=60,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.assertEqual(proc.wait(timeout=60), 0)
-        self.assertEqual(clicked.returncode, 0, "no message about the missing publisher")
+        # Silent: whether the player hears of it is the caller's choice.
+        self.assertEqual(run_probe(self.machine, exe, "swap", self.server.url("/download/good.exe"))["swap"],
+                         "nopublisher")
         self.assertEqual(self.server.log("/download/good.exe"), [])
         self.assertEqual(read(os.path.join(self.folder("nopin"), "Kavrin.exe")), read(self.unsigned_launcher))
 

@@ -23,3 +23,15 @@ TEST(HallDownload, OnlyPlainNamesBecomePaths)
           std::wstring(L"a.b"), std::wstring(L"a b"), std::wstring(L"大厅"), tooLong})
         EXPECT_FALSE(IsPlainHallName(bad)) << testing::PrintToString(bad);
 }
+
+TEST(HallDownload, DeviceNamesAndTheLaunchersOwnNamesAreRefused)
+{
+    for (const wchar_t* reserved :
+         {L"CON", L"con", L"Nul", L"PRN", L"AUX", L"COM1", L"com9", L"LPT1", L"COM0", L"COM\u00B9", L"LPT\u00B2",
+          L"com\u00B3", L"Statistic", L"statistic", L"Kavrin", L"KAVRIN", L"NewKavrin", L"OldKavrin", L"PopWnd"}) {
+        EXPECT_TRUE(IsReservedFileName(reserved)) << testing::PrintToString(std::wstring(reserved));
+        EXPECT_FALSE(IsPlainHallName(reserved)) << testing::PrintToString(std::wstring(reserved));
+    }
+    for (const wchar_t* free : {L"COM10", L"COM", L"LPTX", L"Console", L"Statistics", L"Kavrin2", L"NULL"})
+        EXPECT_FALSE(IsReservedFileName(free)) << testing::PrintToString(std::wstring(free));
+}

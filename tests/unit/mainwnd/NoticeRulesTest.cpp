@@ -34,6 +34,27 @@ TEST(Notice, RefusedRecords)
     EXPECT_TRUE(SplitNotice(L"1|2099-1-1|" + fitting + L"||x||1"));
 }
 
+TEST(Notice, AControlCharacterInAnyFieldRefusesTheWholeRecord)
+{
+    const wchar_t* fields[7] = {
+        L"7", L"2099-12-31", L"系统公告", L"http://a.example.com/", L"正文", L"http://a.example.com/p.jpg", L"3"};
+    for (const wchar_t c : {L'\r', L'\n', L'\t', L'\x01', L'\x1f', L'\x7f', L'\x85'}) {
+        for (int field = 0; field < 7; ++field) {
+            std::wstring record;
+            for (int i = 0; i < 7; ++i) {
+                if (i > 0)
+                    record += L'|';
+                record += fields[i];
+                if (i == field)
+                    record += c;
+            }
+            EXPECT_FALSE(SplitNotice(record)) << "field " << field << " char " << static_cast<int>(c);
+        }
+    }
+    // The record that rewrote the boss key through the profile.
+    EXPECT_FALSE(SplitNotice(L"7|2099-12-31|t||x||1\r\nShortKey=4,65\r\nPopEnable=1"));
+}
+
 TEST(Notice, CompareDatesIsTodayMinusTheLastDay)
 {
     const struct {

@@ -97,3 +97,21 @@ TEST(HttpLimits, PaceCutsABodyThatStopsComingButNotASlowSteadyOne)
     EXPECT_TRUE(small.Allows(3499, 0));
     EXPECT_FALSE(small.Allows(3500, 1000000));
 }
+
+TEST(HttpLimits, EveryDownloadIsCappedByItsKind)
+{
+    const struct {
+        HttpCaller caller;
+        uint32_t nMaxBytes;
+    } cases[] = {
+        {HttpCaller::NoticePicture, kMaxPictureBytes},    {HttpCaller::UpdateConfig, kMaxConfigurationBytes},
+        {HttpCaller::HallConfig, kMaxConfigurationBytes}, {HttpCaller::NewExecutable, kMaxProgramBytes},
+        {HttpCaller::HallExecutable, kMaxProgramBytes},   {HttpCaller::NoticeText, kMaxTextBytes},
+        {HttpCaller::StatisticsPing, kMaxTextBytes},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaxBodyBytesFor(c.caller), c.nMaxBytes) << static_cast<int>(c.caller);
+    // A picture or a configuration is never the size of a program.
+    EXPECT_LT(kMaxPictureBytes, kMaxProgramBytes);
+    EXPECT_LT(kMaxConfigurationBytes, kMaxPictureBytes);
+}

@@ -73,3 +73,30 @@ TEST(UpdateThrottle, SameUtcDayAndDisabledWeekdays)
     for (const auto& c : cases)
         EXPECT_EQ(ThrottleAllowsCheck(c.last, c.today, c.weekday, c.days), c.allowed) << c.name;
 }
+
+TEST(MenuUpdate, RestartsOnlyForAnUpdateThatCanBeVerified)
+{
+    struct Case {
+        bool bDue;
+        bool bCanVerify;
+        MenuUpdateStep step;
+    };
+    const Case cases[] = {
+        {false, false, MenuUpdateStep::NoUpdate},
+        {false, true, MenuUpdateStep::NoUpdate},
+        {true, false, MenuUpdateStep::CannotVerify},
+        {true, true, MenuUpdateStep::Restart},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideMenuUpdate(c.bDue, c.bCanVerify), c.step) << c.bDue << c.bCanVerify;
+}
+
+TEST(MenuUpdate, OnlyTheAskedForUpdateExplainsAnUnverifiableLauncher)
+{
+    const LaunchMode modes[] = {LaunchMode::NotInstalled, LaunchMode::Shortcut,      LaunchMode::Installed,
+                                LaunchMode::Uninstall,    LaunchMode::NewGameWindow, LaunchMode::HallGameWindow,
+                                LaunchMode::SiblingSite};
+    for (LaunchMode mode : modes)
+        EXPECT_FALSE(ExplainsUnverifiableUpdate(mode)) << static_cast<int>(mode);
+    EXPECT_TRUE(ExplainsUnverifiableUpdate(LaunchMode::Update));
+}
