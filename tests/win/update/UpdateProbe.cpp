@@ -185,7 +185,9 @@ int Cancel(const wchar_t* pszSlow, const wchar_t* pszWhole)
     ::Sleep(200);
     Print("handles_before", before);
     Print("handles_after_cancel", CountProcessHandles());
-    COwnedFile exclusive(::CreateFileW(target, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    // The cancelled file is deleted at once: whether it is already gone or not, nobody may still
+    // hold it (a held or delete-pending file refuses an exclusive open).
+    COwnedFile exclusive(::CreateFileW(target, GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
     Print("file_released", exclusive ? 1 : 0);
     exclusive.Reset();
     dlg.SetDownload(pszWhole, target);
