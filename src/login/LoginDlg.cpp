@@ -123,7 +123,7 @@ void CLoginDlg::LoadGame(const wchar_t* pszUrl)
     if (IsPercentEncoded(loginText))
         loginText = DecodeLoginText(loginText);
     const TabTitle title = BuildTabTitle(loginText);
-    if (SendCopyDataText(m_peer.hPeerWindow, title.sTitle) != 0) {
+    if (SendCopyDataText(m_peer.hPeerWindow, title.sTitle, m_hWnd) != 0) {
         g_GameAddress = parts.sGameAddress;
         EndParent(IDOK);
         return;
