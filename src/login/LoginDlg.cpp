@@ -91,7 +91,14 @@ void CLoginDlg::OnPageDrag(PageAction action)
 
 void CLoginDlg::OnBeforeNavigate2(const wchar_t* pszUrl, bool& bCancel)
 {
-    switch (ClassifyLoginNavigation(pszUrl, m_sQQSignInPrefix)) {
+    const LoginNavigation navigation = ClassifyLoginNavigation(pszUrl, m_sQQSignInPrefix);
+    // While the refusal is on screen this login is over: the page's script still runs, and a
+    // second login would be accepted for a process about to end.
+    if (m_bRefusing && navigation != LoginNavigation::PassOn) {
+        bCancel = true;
+        return;
+    }
+    switch (navigation) {
     case LoginNavigation::PassOn:
         return;
     case LoginNavigation::OpenQQSignIn:
@@ -123,12 +130,14 @@ void CLoginDlg::LoadGame(const wchar_t* pszUrl)
     if (IsPercentEncoded(loginText))
         loginText = DecodeLoginText(loginText);
     const TabTitle title = BuildTabTitle(loginText);
-    if (SendCopyDataText(m_peer.hPeerWindow, title.sTitle) != 0) {
+    if (SendCopyDataText(m_peer.hPeerWindow, title.sTitle, m_hWnd) != 0) {
         g_GameAddress = parts.sGameAddress;
         EndParent(IDOK);
         return;
     }
-    SkinMessageBox(nullptr, RefusalText(title.sAccount, title.sServer).c_str(), AppCaption, MB_OK);
+    // Owned by the page, so the page takes no input while the box is up.
+    m_bRefusing = true;
+    SkinMessageBox(m_hWnd, RefusalText(title.sAccount, title.sServer).c_str(), AppCaption, MB_OK);
     EndParent(IDCANCEL);
 }
 

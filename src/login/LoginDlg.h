@@ -46,4 +46,5 @@ private:
     CDialog* m_pEndTarget;
     std::wstring m_sQQSignInPrefix;
     std::unique_ptr<CQQLogin> m_pQQWindow;  // QQWindow
+    bool m_bRefusing = false;
 };

@@ -15,14 +15,23 @@ CloseRequest DecideCloseRequest(long lParam, int nTabs, bool bPendingChild) noex
     return CloseRequest::NotConsumed;
 }
 
-NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs) noexcept
+NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending) noexcept
 {
     switch (wParam) {
     case 1:
-        return nTabs < kMaxTabs ? NewGameRequest::SpawnTab : NewGameRequest::RefuseTabLimit;
+        if (nTabs >= kMaxTabs)
+            return NewGameRequest::RefuseTabLimit;
+        return nTabs + nPending < kMaxTabs ? NewGameRequest::SpawnTab : NewGameRequest::Ignore;
     case 0:
         return NewGameRequest::NewMainWindow;
     default:
         return NewGameRequest::Ignore;
     }
+}
+
+ChildEnded DecideChildEnded(bool bWaiting, int nTabs, int nPendingLeft) noexcept
+{
+    if (!bWaiting)
+        return ChildEnded::Ignore;
+    return nTabs == 0 && nPendingLeft == 0 ? ChildEnded::DropLoginAndExit : ChildEnded::DropLogin;
 }

@@ -5,7 +5,7 @@
 enum class CloseRequest {
     NotConsumed,              // the ordinary close path (the confirmation while tabs exist)
     ExitLauncher,             // end the launcher; consumed
-    DropPendingChild,         // forget the child whose login was cancelled; consumed
+    DropPendingChild,         // the child whose login was cancelled goes when its process ends; consumed
     TerminatePendingAndExit,  // end the child still starting, then the launcher; consumed
 };
 
@@ -20,5 +20,18 @@ enum class NewGameRequest {
     NewMainWindow,   // a fresh launcher process
 };
 
-// wParam 1 asks for a tab in this window, 0 for a new main window; nTabs counts attached tabs only.
-NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs) noexcept;
+// wParam 1 asks for a tab in this window, 0 for a new main window; nTabs counts attached tabs,
+// nPending the children still in their login. A login on its way holds its place: a tab asked for
+// while the places left are all taken by logins starts nothing.
+NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending) noexcept;
+
+enum class ChildEnded {
+    Ignore,            // not a child waiting for its tab
+    DropLogin,         // enable the window again, drop the child's waiting title
+    DropLoginAndExit,  // the same, then end as after a cancelled first login
+};
+
+// A child this window started ended before it attached (bWaiting) and nPendingLeft others are still
+// in their login. Its login window, modal across the processes, can no longer enable the main
+// window again, and a window left with no tab and no login to wait for would stay invisible.
+ChildEnded DecideChildEnded(bool bWaiting, int nTabs, int nPendingLeft) noexcept;

@@ -193,25 +193,47 @@ void CQuillonDlg::OnAddAccountLink()
 
 bool CQuillonDlg::SpawnGameProcess()
 {
-    return ::SpawnGameProcess(m_hWnd, m_strip.Count(), m_hPendingChild);
+    COwnedHandle child;
+    if (!::SpawnGameProcess(m_hWnd, m_strip.Count(), child))
+        return false;
+    m_children.Watch(m_hWnd, std::move(child));
+    return true;
 }
 
-bool CQuillonDlg::AcceptTabTitle(const std::wstring& title)
+bool CQuillonDlg::AcceptTabTitle(const std::wstring& title, DWORD nFrom)
 {
-    // The login that asks is the child started last (while it runs this window is disabled); when
-    // that one has ended the sender is not known.
-    DWORD from = 0;
-    if (m_hPendingChild && ::WaitForSingleObject(m_hPendingChild.Get(), 0) == WAIT_TIMEOUT)
-        from = ::GetProcessId(m_hPendingChild.Get());
-    return m_strip.AcceptTitle(title, from);
+    // Logins of two children may overlap: each title waits for a window of its own sender.
+    return m_children.Has(nFrom) && m_strip.AcceptTitle(title, nFrom);
+}
+
+void CQuillonDlg::OnChildEnded(DWORD pid)
+{
+    if (!m_children.ForgetEnded(pid))
+        return;
+    switch (DecideChildEnded(true, m_strip.Count(), m_children.Count())) {
+    case ChildEnded::DropLoginAndExit:
+        m_strip.DropTitle(pid);
+        ::EnableWindow(m_hWnd, TRUE);
+        ExitLauncher();
+        break;
+    case ChildEnded::DropLogin:
+        m_strip.DropTitle(pid);
+        // Its modal login had disabled this window and only that login would have enabled it.
+        ::EnableWindow(m_hWnd, TRUE);
+        break;
+    case ChildEnded::Ignore:
+        break;
+    }
 }
 
 void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
 {
     const DWORD from = ProcessOfWindow(hWnd);
-    // Only windows of other processes: a game window is never one of ours.
-    if (!::IsWindow(hWnd) || from == ::GetCurrentProcessId() || hWnd == m_hSidePage || m_strip.HasWindow(hWnd))
+    // Only windows of children this window started and that have not attached yet.
+    if (!::IsWindow(hWnd) || !m_children.Has(from) || hWnd == m_hSidePage || m_strip.HasWindow(hWnd))
         return;
+    // Attached: from now on its window is what this window follows.
+    m_children.Release(from);
     if (!m_bGrown) {
         // Once: a side page that came first must not make the first tab toggle the size back.
         m_bGrown = true;
@@ -227,7 +249,6 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
     ShowTab(nullptr);
     HideSidePage();
     m_strip.Attach(hWnd, from, false);
-    m_hPendingChild.Reset();
 }
 
 void CQuillonDlg::ToggleHideRestore()
@@ -263,9 +284,7 @@ void CQuillonDlg::OnCancel()
 
 void CQuillonDlg::ExitLauncher()
 {
-    if (m_hPendingChild)
-        ::TerminateProcess(m_hPendingChild.Get(), 0);
-    m_hPendingChild.Reset();
+    m_children.TerminateAll(0);
     RemoveKeyboardHook();
     for (HWND hTab : m_strip.Windows()) {
         ::SetParent(hTab, nullptr);
@@ -305,12 +324,12 @@ BOOL CQuillonDlg::PreTranslateMessage(MSG* pMsg)
 
 bool CQuillonDlg::OnCloseRequest(const MSG& msg)
 {
-    switch (DecideCloseRequest(static_cast<long>(msg.lParam), m_strip.Count(), static_cast<bool>(m_hPendingChild))) {
+    switch (DecideCloseRequest(static_cast<long>(msg.lParam), m_strip.Count(), m_children.Count() > 0)) {
     case CloseRequest::ExitLauncher:
         ExitLauncher();
         return true;
     case CloseRequest::DropPendingChild:
-        m_hPendingChild.Reset();
+        // Which child posted it is not known; the one that cancelled is dropped when it ends.
         return true;
     case CloseRequest::TerminatePendingAndExit:
         // ExitLauncher ends the child still starting before anything else.
@@ -336,7 +355,7 @@ void CQuillonDlg::ForwardToGame(const MSG& msg)
 
 void CQuillonDlg::OnNewGame(WPARAM wParam)
 {
-    switch (DecideNewGame(wParam, m_strip.Count())) {
+    switch (DecideNewGame(wParam, m_strip.Count(), m_children.Count())) {
     case NewGameRequest::SpawnTab:
         SpawnGameProcess();
         break;
@@ -474,10 +493,14 @@ void CQuillonDlg::OnWindowPosChanging(WINDOWPOS& pos) const
         pos.cy = min.cy;
 }
 
-LRESULT CQuillonDlg::OnCopyData(LPARAM lParam)
+LRESULT CQuillonDlg::OnCopyData(WPARAM wParam, LPARAM lParam)
 {
+    // wParam names the sending window; its process tells which child's login asks.
+    const DWORD from = ProcessOfWindow(reinterpret_cast<HWND>(wParam));
+    if (!m_children.Has(from))
+        return FALSE;
     const auto title = TextOfCopyData(lParam);
-    return title && AcceptTabTitle(*title) ? TRUE : FALSE;
+    return title && AcceptTabTitle(*title, from) ? TRUE : FALSE;
 }
 
 LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -487,7 +510,10 @@ LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         AttachGameWindow(reinterpret_cast<HWND>(wParam), lParam != 0);
         return 0;
     case WM_COPYDATA:
-        return OnCopyData(lParam);
+        return OnCopyData(wParam, lParam);
+    case UM_CHILDENDED:
+        OnChildEnded(static_cast<DWORD>(wParam));
+        return 0;
     case UM_NEWGAME:
         OnNewGame(wParam);
         return 0;

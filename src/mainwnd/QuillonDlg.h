@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mainwnd/AddAccDlg.h"
+#include "mainwnd/ChildWatch.h"
 #include "framework/Handles.h"
 #include "keys/HotkeyTarget.h"
 #include "mainwnd/TabStrip.h"
@@ -28,9 +29,9 @@ public:
     void ToggleMute() override { m_bMute = m_bMute ? 0 : 1; }
 
     void AttachGameWindow(HWND hWnd, bool bSidePage);
-    // A child's login asks for its tab title; false when a tab or a login waiting for its window
-    // already has it.
-    bool AcceptTabTitle(const std::wstring& title);
+    // The login of child process nFrom asks for its tab title; false when nFrom is no child of this
+    // window waiting for its tab, or a tab or a login waiting for its window already has it.
+    bool AcceptTabTitle(const std::wstring& title, DWORD nFrom);
     void ShowTab(HWND hWnd);
     void CloseTab(int i);
     void NextTab();
@@ -44,7 +45,9 @@ public:
     const CTabStrip& TabStrip() const noexcept { return m_strip; }
     const CTrayIcon& TrayIcon() const noexcept { return m_tray; }
     HWND SidePage() const noexcept { return m_hSidePage; }
-    HANDLE PendingChild() const noexcept { return m_hPendingChild.Get(); }
+    // The child started last that has not attached yet, and how many have not.
+    HANDLE PendingChild() const noexcept { return m_children.Newest(); }
+    int PendingChildren() const noexcept { return m_children.Count(); }
     int Mute() const noexcept { return m_bMute; }
     // Below 6 the pre-6.0 behaviours apply.
     DWORD OsMajorVersion() const noexcept { return m_osvi.dwMajorVersion; }
@@ -81,7 +84,8 @@ private:
     // Keeps the shown game window filling the client area.
     void OnSize();
     void OnWindowPosChanging(WINDOWPOS& pos) const;
-    LRESULT OnCopyData(LPARAM lParam);
+    LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+    void OnChildEnded(DWORD pid);
 
     // The skin with the tab strip over it, and the icon while minimised.
     LRESULT OnEraseBkgnd(HDC hDC);
@@ -104,7 +108,7 @@ private:
     int m_bMute = 0;
     OSVERSIONINFOW m_osvi{};
     HWND m_hSidePage = nullptr;
-    COwnedHandle m_hPendingChild;
+    CChildWatch m_children;
     CTabStrip m_strip;
     CAddAccDlg m_dlgAddAcc;
 

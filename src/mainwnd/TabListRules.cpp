@@ -7,7 +7,8 @@ bool CTabList::AcceptTitle(const std::u16string& title, ProcessId from, const st
     std::erase_if(m_arrWaiting, [&](const Waiting& w) { return w.process != 0 && (!isAlive || !isAlive(w.process)); });
     const bool bKnown =
         std::any_of(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.title == title; }) ||
-        std::any_of(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.title == title; });
+        std::any_of(m_arrWaiting.begin(), m_arrWaiting.end(),
+                    [&](const Waiting& w) { return w.title == title || (from != 0 && w.process == from); });
     if (bKnown)
         return false;
     m_arrWaiting.push_back({from, title});
@@ -31,6 +32,11 @@ CTabList::Attach CTabList::AttachWindow(Window window, ProcessId from, bool bSid
         return Attach::SidePage;
     m_arrTabs.push_back({window, from, std::move(title)});
     return Attach::Tab;
+}
+
+void CTabList::DropWaiting(ProcessId from)
+{
+    std::erase_if(m_arrWaiting, [&](const Waiting& w) { return w.process == from; });
 }
 
 bool CTabList::RemoveTab(std::size_t i)

@@ -22,8 +22,9 @@ public:
 
     // Titles whose process is no longer alive are dropped first: a login that never became a
     // tab must not block its account. Refused (false) when a tab or a waiting title has the same
-    // text (exact, case-sensitive); otherwise it waits for process `from` (0: a sender not known,
-    // whose title waits for the next window that brings none of its own).
+    // text (exact, case-sensitive), and when process `from` already has a title waiting (a login
+    // sends one); otherwise it waits for process `from` (0: a sender not known, whose title waits
+    // for the next window that brings none of its own).
     bool AcceptTitle(const std::u16string& title, ProcessId from, const std::function<bool(ProcessId)>& isAlive);
 
     enum class Attach { Tab, SidePage, Refused };
@@ -31,6 +32,9 @@ public:
     // process's waiting title is dropped; as a tab it takes that title, else the oldest one of an
     // unknown sender, else none.
     Attach AttachWindow(Window window, ProcessId from, bool bSidePage);
+
+    // Process `from` ended before its window came: its waiting title goes.
+    void DropWaiting(ProcessId from);
 
     // Removes tab i; false when there is none.
     bool RemoveTab(std::size_t i);

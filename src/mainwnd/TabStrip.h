@@ -34,6 +34,8 @@ public:
 
     // A child's login asks for its title; false when a tab or a login waiting for its window has it.
     bool AcceptTitle(const std::wstring& title, DWORD nFrom);
+    // Process nFrom ended before its window came.
+    void DropTitle(DWORD nFrom) { m_tabs.DropWaiting(nFrom); }
     // A window of process nFrom with its waiting title; a tab becomes the current one.
     void Attach(HWND hWnd, DWORD nFrom, bool bSidePage);
     // Removes tab i of two or more; the one that takes its place is current, and its window returned.

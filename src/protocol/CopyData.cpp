@@ -14,12 +14,12 @@ CCopyDataPayload::CCopyDataPayload(std::wstring_view text)
     m_cds.lpData = m_arrBytes.empty() ? nullptr : m_arrBytes.data();
 }
 
-LRESULT SendCopyDataText(HWND hTo, std::wstring_view text)
+LRESULT SendCopyDataText(HWND hTo, std::wstring_view text, HWND hFrom)
 {
     const CCopyDataPayload payload(text);
     if (!payload.IsValid() || !::IsWindow(hTo))
         return 0;
-    return ::SendMessageW(hTo, WM_COPYDATA, 0, payload.AsLParam());
+    return ::SendMessageW(hTo, WM_COPYDATA, reinterpret_cast<WPARAM>(hFrom), payload.AsLParam());
 }
 
 std::optional<std::wstring> TextOfCopyData(LPARAM lParam)

@@ -26,9 +26,10 @@ private:
     COPYDATASTRUCT m_cds{};
 };
 
-// Sends the text to hTo (SendMessageW, wParam 0) and returns the receiver's result; 0 when the
-// text cannot be sent or hTo is not a window.
-LRESULT SendCopyDataText(HWND hTo, std::wstring_view text);
+// Sends the text to hTo (SendMessageW, wParam hFrom: the sender's window, by which the receiver
+// knows the sending process) and returns the receiver's result; 0 when the text cannot be sent or
+// hTo is not a window.
+LRESULT SendCopyDataText(HWND hTo, std::wstring_view text, HWND hFrom = nullptr);
 
 // The text of a received WM_COPYDATA, given its lParam, read within cbData only. None for a
 // payload that is not a well-formed text; whatever process sent it, reading it stays in bounds.

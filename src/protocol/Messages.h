@@ -34,7 +34,9 @@ inline constexpr unsigned int UM_RELOADHOTKEYS = 1031;
 // - WM_KEYDOWN / VK_F5, menu -> main window, posted: refresh the current game; never a hotkey.
 inline constexpr long kSelfRequestLParam = 7316;
 
-// WM_COPYDATA, login page in a child -> PeerWindow, sent (SendMessageW). wParam 0. lParam: a
+// WM_COPYDATA, login page in a child -> PeerWindow, sent (SendMessageW). wParam: the login
+// page's window, whose process must be a child the main window started and that has not attached
+// yet (anyone else is refused). lParam: a
 // COPYDATASTRUCT with dwData 0, cbData (characters + 1) * 2 and lpData the tab title in UTF-16
 // with its terminating zero (CCopyDataPayload). Result non-zero: title accepted; 0: refused, a tab
 // with that title exists. The receiver reads it bounded by cbData (TextOfCopyData).

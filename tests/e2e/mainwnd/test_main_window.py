@@ -1,6 +1,6 @@
 """The real Kavrin.exe started as the installed copy from the desktop shortcut's command line shows
-its main window 1 x 1, starts its first child, sends its "Game" ping, takes scripted game windows as
-tabs and ends with code 0 once its close is confirmed."""
+its main window 1 x 1, starts its first child, sends its "Game" ping, adopts no game window of a
+process it did not start and ends with code 0 once its close is confirmed."""
 
 import re
 import subprocess
@@ -8,7 +8,7 @@ import threading
 import time
 import unittest
 
-from e2elib import KAVRIN_EXE, Machine, StandinProcess, version_key, wait_until
+from e2elib import KAVRIN_EXE, Machine, StandinProcess, version_key
 from mainwnd.mainwin import Peer, close_main, find_main, main_rect
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
@@ -70,23 +70,16 @@ class MainWindow(unittest.TestCase):
         [ping] = self.server.wait_for("/active.htm", timeout=20)
         self.assertEqual(ping["args"][0], ["tag", "kavrin"])
 
-        # A game window attaches: the window takes its working size.
-        first = Peer(self.machine, main["hwnd"], "P1|1服 alice|tab")
-        self.addCleanup(first.stop)
-        self.assertTrue(first.wait_line("P1 attached"), first.lines())
-        grown = wait_until(lambda: (lambda r: r if r and r["w"] > 1 else None)(main_rect(self.machine, main["hwnd"])))
-        self.assertTrue(grown and grown["w"] >= 672 and grown["h"] >= 260, grown)
-        # The same account again is refused.
-        second = Peer(self.machine, main["hwnd"], "P2|1服 alice|tab")
-        self.addCleanup(second.stop)
-        self.assertTrue(second.wait_line("P2 title=0"), second.lines())
-        self.assertTrue(first.wait_line("P1 mute=0"), first.lines())
+        # A game window of a process the launcher never started is not adopted: no tab, no growth.
+        stranger = Peer(self.machine, main["hwnd"], "P1||tab")
+        self.addCleanup(stranger.stop)
+        self.assertTrue(stranger.wait_line("P1 attached"), stranger.lines())
+        time.sleep(1)
+        rect = main_rect(self.machine, main["hwnd"])
+        self.assertTrue(rect and (rect["w"], rect["h"]) == (1, 1), rect)
 
         self.assertTrue(close_main(self.machine, main["hwnd"]))
         self.assertEqual(launcher.wait(timeout=30), 0)
-        # The exit detached the tab and closed it.
-        self.assertTrue(first.wait_line("P1 close parent=1"), first.lines())
-
 
 if __name__ == "__main__":
     unittest.main()

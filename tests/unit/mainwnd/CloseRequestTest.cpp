@@ -29,14 +29,51 @@ TEST(CloseRequest, Table)
             << c.lParam << " tabs=" << c.nTabs << " pending=" << c.bPending;
 }
 
-TEST(NewGameRequest, TabLimitAndNewWindow)
+TEST(NewGameRequest, TabLimitCountsLoginsOnTheirWayAndNewWindow)
 {
-    EXPECT_EQ(DecideNewGame(1, 0), NewGameRequest::SpawnTab);
-    EXPECT_EQ(DecideNewGame(1, 2), NewGameRequest::SpawnTab);
-    EXPECT_EQ(DecideNewGame(1, 3), NewGameRequest::RefuseTabLimit);
-    EXPECT_EQ(DecideNewGame(0, 3), NewGameRequest::NewMainWindow);
-    EXPECT_EQ(DecideNewGame(2, 0), NewGameRequest::Ignore);
-    EXPECT_EQ(DecideNewGame(0x100000001ull, 0), NewGameRequest::Ignore);
+    struct Case {
+        unsigned long long wParam;
+        int nTabs, nPending;
+        NewGameRequest expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0, NewGameRequest::SpawnTab},
+        {1, 2, 0, NewGameRequest::SpawnTab},
+        {1, 0, 2, NewGameRequest::SpawnTab},
+        {1, 3, 0, NewGameRequest::RefuseTabLimit},
+        {1, 3, 1, NewGameRequest::RefuseTabLimit},
+        // Every place left is taken by a login still on its way: nothing more starts.
+        {1, 0, 3, NewGameRequest::Ignore},
+        {1, 2, 1, NewGameRequest::Ignore},
+        {1, 1, 5, NewGameRequest::Ignore},
+        {0, 3, 0, NewGameRequest::NewMainWindow},
+        {2, 0, 0, NewGameRequest::Ignore},
+        {0x100000001ull, 0, 0, NewGameRequest::Ignore},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideNewGame(c.wParam, c.nTabs, c.nPending), c.expected)
+            << c.wParam << " tabs=" << c.nTabs << " pending=" << c.nPending;
+}
+
+TEST(ChildEndedRequest, ALoginThatEndsIsDroppedAndTheLastOneEndsTheLauncher)
+{
+    struct Case {
+        bool bWaiting;
+        int nTabs, nPendingLeft;
+        ChildEnded expected;
+    };
+    const Case cases[] = {
+        {true, 0, 0, ChildEnded::DropLoginAndExit},
+        {true, 0, 1, ChildEnded::DropLogin},
+        {true, 1, 0, ChildEnded::DropLogin},
+        {true, 3, 0, ChildEnded::DropLogin},
+        // Already attached, or never ours: nothing.
+        {false, 0, 0, ChildEnded::Ignore},
+        {false, 2, 1, ChildEnded::Ignore},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideChildEnded(c.bWaiting, c.nTabs, c.nPendingLeft), c.expected)
+            << c.bWaiting << " tabs=" << c.nTabs << " left=" << c.nPendingLeft;
 }
 
 }  // namespace

@@ -62,6 +62,23 @@ TEST(TabList, ChildDyingBetweenTitleAndWindowLeavesNoStrayTitle)
     EXPECT_EQ(Titles(list), (std::vector<std::u16string>{u"B", u"A"}));
 }
 
+TEST(TabList, OneWaitingTitlePerChildDroppedWhenItEnds)
+{
+    CProcesses p;
+    CTabList list;
+    ASSERT_TRUE(list.AcceptTitle(u"A", 10, p.IsAlive()));
+    // A second login of the same child while its first waits is refused.
+    EXPECT_FALSE(list.AcceptTitle(u"B", 10, p.IsAlive()));
+    ASSERT_TRUE(list.AcceptTitle(u"C", 11, p.IsAlive()));
+    list.DropWaiting(10);
+    EXPECT_EQ(list.WaitingTitles(), 1u);
+    // Still reported alive, yet its title is free: the end was seen.
+    EXPECT_TRUE(list.AcceptTitle(u"A", 12, p.IsAlive()));
+    EXPECT_EQ(list.AttachWindow(300, 12, false), CTabList::Attach::Tab);
+    EXPECT_EQ(list.AttachWindow(400, 11, false), CTabList::Attach::Tab);
+    EXPECT_EQ(Titles(list), (std::vector<std::u16string>{u"A", u"C"}));
+}
+
 TEST(TabList, TitleOfAnUnknownSenderGoesToTheNextWindowWithoutOne)
 {
     CProcesses p;

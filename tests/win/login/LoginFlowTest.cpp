@@ -190,6 +190,24 @@ TEST(LoginFlow, RefusedLoadGameShowsTheMessageThenAsksThePeerToClose)
     EXPECT_TRUE(run.Has(L"login-end game-address http://web.tessaly.example.com/webgame/"));
 }
 
+TEST(LoginFlow, TheRefusalBoxEndsTheLoginWhileTheBoxIsUp)
+{
+    CScriptedPeer peer;
+    peer.m_refused.insert(L"3服-abcd-alice");
+    // The page enters again, with another account and then the QQ sign-in, while the refusal is up.
+    CChildRun run =
+        RunLogin(peer, 1,
+                 {kLoadGame, L"wait 400", L"nav app://loadgame|S3服-X》abcdef-bob|http://s3.tessaly.example.com/",
+                  L"nav http://room.tessaly.example.com/qq.aspx?x=1", L"report-qq", L"wait 300", L"close-box"});
+    ASSERT_EQ(run.dwExitCode, 0u);
+    EXPECT_EQ(peer.m_titles, std::vector<std::wstring>{L"3服-abcd-alice"});
+    EXPECT_TRUE(run.Starting(L"qq ").empty());
+    EXPECT_TRUE(run.Has(L"box Morvane - Tessaly"));
+    ASSERT_EQ(peer.m_closeRequests.size(), 1u);
+    EXPECT_EQ(peer.m_closeRequests[0], kMarker);
+    EXPECT_TRUE(run.Has(L"login-end game-address http://web.tessaly.example.com/webgame/"));
+}
+
 TEST(LoginFlow, PercentEncodedLoginTextGivesTheSameTitle)
 {
     CScriptedPeer peer;

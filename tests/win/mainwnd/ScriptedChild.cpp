@@ -132,25 +132,45 @@ int AttachGame(bool bSidePage)
     return RunLoop();
 }
 
+// A window of this process for the main window to know the sender of a title by.
+HWND SenderWindow()
+{
+    return ::CreateWindowExW(0, L"STATIC", L"login", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+}
+
+DWORD Delay(const std::vector<std::wstring>& script, size_t i)
+{
+    return i < script.size() ? static_cast<DWORD>(std::wcstoul(script[i].c_str(), nullptr, 10)) : 0;
+}
+
 }  // namespace
 
 int RunScriptedChild(const std::wstring& peerArgument)
 {
     g_hPeer = HandleOf(peerArgument.size() > 1 ? peerArgument.substr(1) : L"0");
     const std::vector<std::wstring> script = Split(Variable(kScriptVariable), L'|');
-    if (script.size() != 3)
+    if (script.size() != 3 && script.size() != 5)
         return 3;
     g_strLabel = script[0];
     const std::wstring& title = script[1];
     const std::wstring& mode = script[2];
+    Report(L"started");
+    // As a login window running modally with the main window as its owner would.
+    const bool bCrash = mode == L"crash";
+    if (bCrash)
+        ::EnableWindow(g_hPeer, FALSE);
+    ::Sleep(Delay(script, 3));
     if (!title.empty()) {
-        const LRESULT accepted = SendCopyDataText(g_hPeer, title);
+        const LRESULT accepted = SendCopyDataText(g_hPeer, title, SenderWindow());
         Report(L"title=" + std::to_wstring(accepted));
-        if (!accepted) {
+        if (!accepted && !bCrash) {
             ::PostMessageW(g_hPeer, WM_SYSCOMMAND, SC_CLOSE, kSelfRequestLParam);
             return 0;
         }
     }
+    if (bCrash)
+        ::ExitProcess(9);
     if (mode == L"cancel") {
         ::PostMessageW(g_hPeer, WM_SYSCOMMAND, SC_CLOSE, kSelfRequestLParam);
         return 0;
@@ -162,6 +182,7 @@ int RunScriptedChild(const std::wstring& peerArgument)
             ::Sleep(100);
         return 0;
     }
+    ::Sleep(Delay(script, 4));
     return AttachGame(mode == L"side");
 }
 

@@ -5,9 +5,11 @@
 
 #include <string>
 
-// "label|title|mode": the title it sends (none when empty), then mode: tab or side (attach a window
-// as a tab or as the side page), cancel (post the cancelled-login close), die (end at once), wait
-// (stay until the main window is gone).
+// "label|title|mode[|titleDelay|attachDelay]": the title it sends (none when empty), then mode: tab
+// or side (attach a window as a tab or as the side page), cancel (post the cancelled-login close),
+// die (end at once), crash (disable the main window as a modal login does, send the title, end
+// with code 9 and no close), wait (stay until the main window is gone). The delays (ms) come
+// before the title and before the attach. Every child first reports "started".
 inline constexpr wchar_t kScriptVariable[] = L"KAVRIN_CHILD_SCRIPT";
 // The decimal handle of the window that takes the children's reports (WM_COPYDATA lines).
 inline constexpr wchar_t kReportVariable[] = L"KAVRIN_CHILD_REPORT";

@@ -1,0 +1,142 @@
+// The children of the main window die, overlap and are imitated: a child that ends before its tab
+// gives the window back, titles go to their own senders, and only the window's own children count.
+#include "MainWndFixture.h"
+#include "ScriptedChild.h"
+
+#include "keys/KeyboardHook.h"
+#include "protocol/CopyData.h"
+#include "protocol/GameProcess.h"
+#include "protocol/Messages.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+int ReportsStartingWith(const std::vector<std::wstring>& reports, const std::wstring& prefix)
+{
+    return static_cast<int>(
+        std::count_if(reports.begin(), reports.end(), [&](const std::wstring& r) { return r.rfind(prefix, 0) == 0; }));
+}
+
+// A launcher child of the test's own making, which the main window never started.
+COwnedHandle StartForeignChild(HWND hMain, const std::wstring& script)
+{
+    wchar_t exe[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    ::SetEnvironmentVariableW(kScriptVariable, script.c_str());
+    const std::wstring line =
+        L"\"" + std::wstring(exe) + L"\" /newgm /" + std::to_wstring(reinterpret_cast<std::intptr_t>(hMain)) + L" /1";
+    return CreateLauncherProcess(line);
+}
+
+}  // namespace
+
+TEST_F(CMainWndTest, FirstChildEndingBeforeItsTabEndsTheLauncher)
+{
+    // Killed in its login, killed after its title was accepted, or gone without a word.
+    for (const wchar_t* script : {L"A||crash|300|0", L"A|1服 a|crash|300|0", L"A||die"}) {
+        SCOPED_TRACE(script);
+        Open(script);
+        ASSERT_TRUE(PumpUntil([&] { return m_bQuit; }, 5000));
+        EXPECT_TRUE(::IsWindowEnabled(*m_pDlg));
+        EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
+        EXPECT_FALSE(IsKeyboardHookInstalled());
+        EXPECT_TRUE(s_arrBoxTexts.empty());
+        m_pDlg.reset();
+        m_bQuit = false;
+    }
+}
+
+TEST_F(CMainWndTest, ChildEndingInItsLoginEnablesTheWindowAndFreesItsTitle)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    struct Stage {
+        const wchar_t* label;
+        const wchar_t* title;
+    };
+    // The login shown; its title accepted, its window not come.
+    for (const Stage& stage : {Stage{L"L", L""}, Stage{L"T", L"1服 t"}}) {
+        SCOPED_TRACE(stage.label);
+        NextChild(std::wstring(stage.label) + L"|" + stage.title + L"|crash|300|0");
+        ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindowEnabled(*m_pDlg); }, 5000));
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 3000));
+        EXPECT_EQ(m_pDlg->PendingChildren(), 0);
+        EXPECT_FALSE(m_bQuit);
+    }
+    EXPECT_TRUE(HasReport(L"T title=1"));
+    // The account of the dead login can log in again, on its own tab.
+    ASSERT_TRUE(AddTab(L"B", L"1服 t", 2));
+    EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"1服 t");
+
+    // A tab whose process is killed leaves the window enabled and running.
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(m_pDlg->TabStrip().Window(1), &pid);
+    COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    ASSERT_TRUE(tab);
+    ::TerminateProcess(tab.Get(), 9);
+    ::WaitForSingleObject(tab.Get(), 5000);
+    PumpFor(500);
+    EXPECT_TRUE(::IsWindowEnabled(*m_pDlg));
+    EXPECT_FALSE(m_bQuit);
+}
+
+TEST_F(CMainWndTest, OverlappingLoginsKeepTheirOwnTitles)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    // B's title comes first and its window last; C, started after it, attaches in between.
+    NextChild(L"B|1服 b|tab|0|1500");
+    ASSERT_TRUE(m_pDlg->SpawnGameProcess());
+    NextChild(L"C|1服 c|tab|500|0");
+    ASSERT_TRUE(m_pDlg->SpawnGameProcess());
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 3; }));
+    ASSERT_TRUE(WaitReport(L"B attached=") && WaitReport(L"C attached="));
+    const auto hwndOf = [&](int i) {
+        return std::to_wstring(reinterpret_cast<std::intptr_t>(m_pDlg->TabStrip().Window(i)));
+    };
+    EXPECT_TRUE(HasReport(L"C attached=" + hwndOf(1)));
+    EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"1服 c");
+    EXPECT_TRUE(HasReport(L"B attached=" + hwndOf(2)));
+    EXPECT_EQ(m_pDlg->TabStrip().Title(2), L"1服 b");
+}
+
+TEST_F(CMainWndTest, OnlyItsOwnChildrenGiveTitlesAndAttach)
+{
+    Open(L"A|1服 a|tab|0|800");
+    ASSERT_TRUE(WaitReport(L"A title=1"));
+    // A title from a process it never started, while its own child waits for its window.
+    COwnedWindow sender(::CreateWindowExW(0, L"STATIC", L"x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr));
+    EXPECT_EQ(SendCopyDataText(*m_pDlg, L"1服 bob", sender.Get()), 0);
+    EXPECT_EQ(SendCopyDataText(*m_pDlg, L"1服 bob"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    EXPECT_EQ(m_pDlg->TabStrip().Title(0), L"1服 a");
+
+    // A game window of a process it never started is not adopted.
+    COwnedHandle foreign = StartForeignChild(*m_pDlg, L"F||tab");
+    ASSERT_TRUE(foreign);
+    ASSERT_TRUE(WaitReport(L"F attached="));
+    PumpFor(500);
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
+    ::TerminateProcess(foreign.Get(), 0);
+    ::WaitForSingleObject(foreign.Get(), 5000);
+    PumpFor(300);
+    EXPECT_FALSE(m_bQuit);
+}
+
+TEST_F(CMainWndTest, NoMoreChildrenThanTheTabLimitAllows)
+{
+    Open(L"A||wait");
+    ASSERT_TRUE(WaitReport(L"A started"));
+    NextChild(L"W||wait");
+    for (int i = 0; i < 5; ++i)
+        ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
+    PumpFor(2000);
+    // Two logins more fill the three places; nothing is asked while none is a tab yet.
+    EXPECT_EQ(ReportsStartingWith(s_arrReports, L"W started"), 2);
+    EXPECT_EQ(m_pDlg->PendingChildren(), 3);
+    EXPECT_TRUE(s_arrBoxTexts.empty());
+}
