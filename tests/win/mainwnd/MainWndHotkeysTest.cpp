@@ -2,6 +2,7 @@
 // sees) for the boss, sound and window-switch keys, and the settings dialog from the menu.
 #include "MainWndFixture.h"
 
+#include "framework/Handles.h"
 #include "mainwnd/MenuRules.h"
 #include "mainwnd/SettingDlg.h"
 #include "mainwnd/SettingDlgIds.h"
@@ -184,6 +185,39 @@ TEST_F(CMainWndKeys, SavedSettingsReloadTheKeysAndReachTheTabs)
     Send(Chord({}, VK_F8));
     EXPECT_TRUE(::IsWindowVisible(*m_pDlg)) << "F8 is no longer the boss key";
     Send(Chord({}, VK_F9));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+    m_pDlg->ToggleHideRestore();
+}
+
+// A boss key with a modifier, typed by another program while the game tab has the focus, the four
+// events of Ctrl+B at once.
+TEST_F(CMainWndKeys, BossKeyWithCtrlTypedByAnotherProgram)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    ::WritePrivateProfileStringW(L"Kavrin", L"ShortKey", L"2,66", m_ini.c_str());  // Ctrl+B
+    s_arrReports.clear();
+    ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);
+    ASSERT_TRUE(WaitReport(L"A reload", 3000));
+    // The player plays: the tab window, a child of another process, has the focus.
+    FocusMainWindow();
+    HWND hTab = m_pDlg->TabStrip().Window(0);
+    PumpUntil(
+        [&] {
+            ::SetFocus(hTab);
+            return ::GetFocus() == hTab;
+        },
+        3000);
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring cmd = L"\"" + std::wstring(path) + L"\" /typist";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    COwnedHandle hProcess(pi.hProcess);
+    COwnedHandle hThread(pi.hThread);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hProcess.Get(), 0) == WAIT_OBJECT_0; }, 10000));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
     m_pDlg->ToggleHideRestore();
 }
