@@ -37,7 +37,9 @@ TEST(MainKeys, SwallowedAndForwarded)
         {{0x102, 5, 0x00200001}, false, false}, {{0x100, 0x0D, 1}, false, false},  // Enter
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsSwallowedKey(c.msg), c.bSwallowed) << c.msg.message << " " << c.msg.wParam;
+        EXPECT_EQ(IsSwallowedKey(c.msg, true), c.bSwallowed) << c.msg.message << " " << c.msg.wParam;
+        // A window the main window owns presses its buttons and closes with these keys.
+        EXPECT_FALSE(IsSwallowedKey(c.msg, false)) << c.msg.message << " " << c.msg.wParam;
         EXPECT_EQ(IsForwardedKey(c.msg), c.bForwarded) << c.msg.message << " " << c.msg.wParam;
     }
 }

@@ -2,14 +2,17 @@
 // sees) for the boss, sound and window-switch keys, and the settings dialog from the menu.
 #include "MainWndFixture.h"
 
+#include "base/AppConstants.h"
 #include "framework/Handles.h"
 #include "mainwnd/MenuRules.h"
 #include "mainwnd/SettingDlg.h"
 #include "mainwnd/SettingDlgIds.h"
 #include "protocol/Messages.h"
 #include "store/StorePaths.h"
+#include "ui/SkinMessageBox.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -220,6 +223,63 @@ TEST_F(CMainWndKeys, BossKeyWithCtrlTypedByAnotherProgram)
     EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hProcess.Get(), 0) == WAIT_OBJECT_0; }, 10000));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
     m_pDlg->ToggleHideRestore();
+}
+
+// Space presses the focused button of a window the main window owns, whose keys the loop offers
+// the main window too: the message box's 确定 and the settings dialog's 确定 (Enter is the
+// dialog's own and does nothing there).
+TEST_F(CMainWndKeys, SpacePressesTheButtonsOfOwnedWindows)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    FocusMainWindow();
+    const HWND hMain = *m_pDlg;
+    const struct {
+        const char* pszName;
+        std::function<void()> open;
+    } cases[] = {
+        {"message box",
+         [&] { EXPECT_EQ(SkinMessageBox(hMain, L"窗口即将关闭，确定要退出游戏？", AppCaption, MB_OK), IDOK); }},
+        {"settings dialog", [&] { m_pDlg->RunMenuCommand(kCmdSettings); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::atomic<bool> bClosedByTest{false};
+        std::thread presser([&] {
+            // Once an owned window is in front: focus its 确定 and press Space; closed by hand when
+            // the key does nothing.
+            HWND hOwned = nullptr;
+            for (int i = 0; i < 200 && !hOwned; ++i) {
+                ::Sleep(25);
+                HWND hFront = ::GetForegroundWindow();
+                hOwned = hFront && ::GetWindow(hFront, GW_OWNER) == hMain ? hFront : nullptr;
+            }
+            if (!hOwned)
+                return;
+            ::Sleep(200);
+            ::PostMessageW(hOwned, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hOwned, IDOK)), TRUE);
+            ::Sleep(200);
+            for (bool bUp : {false, true}) {
+                INPUT in{};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wVk = VK_SPACE;
+                in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC));
+                in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+                ::SendInput(1, &in, sizeof(in));
+                ::Sleep(30);
+            }
+            for (int i = 0; i < 80 && ::IsWindow(hOwned); ++i)
+                ::Sleep(25);
+            if (::IsWindow(hOwned)) {
+                bClosedByTest = true;
+                ::PostMessageW(hOwned, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        c.open();
+        presser.join();
+        EXPECT_FALSE(bClosedByTest.load()) << "Space did not press the button";
+    }
+    EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
 }
 
 }  // namespace
