@@ -282,4 +282,55 @@ TEST_F(CMainWndKeys, SpacePressesTheButtonsOfOwnedWindows)
     EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
 }
 
+// What the settings item chosen again (from the tray) finds while the dialog runs.
+struct SecondChoice {
+    CQuillonDlg* pDlg = nullptr;
+    CDialog* pFirst = nullptr;
+    CDialog* pAfter = nullptr;
+    bool bChosen = false;
+};
+SecondChoice s_secondChoice;
+
+void CALLBACK ChooseSettingsAgain(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    SecondChoice& c = s_secondChoice;
+    if (c.bChosen || !g_pOpenSettingsDlg || !::IsWindowVisible(*g_pOpenSettingsDlg))
+        return;
+    ::KillTimer(nullptr, nTimer);
+    c.bChosen = true;
+    c.pFirst = g_pOpenSettingsDlg;
+    c.pDlg->RunMenuCommand(kCmdSettings);
+    c.pAfter = g_pOpenSettingsDlg;
+    // The boss key's part.
+    CancelOpenSettingsDialog();
+}
+
+TEST_F(CMainWndKeys, SettingsChosenAgainKeepsTheOpenDialogForTheBossKey)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    s_secondChoice = SecondChoice{m_pDlg.get()};
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, ChooseSettingsAgain);
+    std::atomic<bool> bDone{false};
+    std::thread watchdog([&] {
+        // A second dialog that opened would hold the first: both are closed by hand after a while.
+        for (int i = 0; i < 400 && !bDone; ++i)
+            ::Sleep(25);
+        while (!bDone) {
+            for (HWND h = ::FindWindowW(L"#32770", nullptr); h; h = ::FindWindowExW(nullptr, h, L"#32770", nullptr))
+                if (::GetWindow(h, GW_OWNER) == *m_pDlg)
+                    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            ::Sleep(100);
+        }
+    });
+    m_pDlg->RunMenuCommand(kCmdSettings);
+    bDone = true;
+    watchdog.join();
+    ::KillTimer(nullptr, nTimer);
+    EXPECT_TRUE(s_secondChoice.bChosen);
+    EXPECT_NE(s_secondChoice.pFirst, nullptr);
+    EXPECT_EQ(s_secondChoice.pAfter, s_secondChoice.pFirst);
+    EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
+}
+
 }  // namespace
