@@ -81,6 +81,7 @@ BOOL CSettingDlg::OnInitDialog()
         *f.pCaptured = def.nVirtKey;
         ::SetWindowTextW(f.hEdit, FormatHotkey(def).c_str());
     }
+    CentreOverOwner();
     return TRUE;
 }
 

@@ -1,3 +1,4 @@
+#include "base/AppConstants.h"
 #include "mainwnd/MainKeyRules.h"
 #include "mainwnd/MenuRules.h"
 
@@ -17,6 +18,10 @@ TEST(MainMenu, SystemAndTrayItems)
     EXPECT_EQ(BuildMainMenu(MainMenuKind::System, u"F10"), system);
     EXPECT_EQ(BuildMainMenu(MainMenuKind::Tray, u"F10"), tray);
     EXPECT_EQ(BuildMainMenu(MainMenuKind::Tray, u"Ctrl  +  Shift  +  A")[1].text, u"隐藏/恢复(Ctrl  +  Shift  +  A)");
+    // The version item follows the build's version.
+    const std::wstring version(VersionText);
+    EXPECT_EQ(BuildMainMenu(MainMenuKind::System, u"F10").back().text,
+              u"版本号: " + std::u16string(version.begin(), version.end()));
 }
 
 TEST(MainKeys, SwallowedAndForwarded)
