@@ -29,7 +29,10 @@ kavrin_resource_depends()
 
 add_executable(Kavrin WIN32 src/app/Main.cpp ${KAVRIN_RESOURCE_SCRIPT})
 target_link_libraries(Kavrin PRIVATE kavrin_win)
-target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK})
+# Windows 6.0 is the oldest the executable loads on (it imports functions that arrived there): its
+# header says so, and an older loader refuses it plainly instead of failing on an import.
+target_link_options(Kavrin PRIVATE -municode -mwindows ${KAVRIN_STATIC_LINK}
+    -Wl,--major-os-version,6,--minor-os-version,0,--major-subsystem-version,6,--minor-subsystem-version,0)
 kavrin_warnings(Kavrin)
 include(src/app/DelayLoad.cmake)
 include(cmake/KavrinRelease.cmake)

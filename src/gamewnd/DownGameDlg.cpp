@@ -32,6 +32,7 @@ BOOL CDownGameDlg::OnInitDialog()
 {
     CDlgEx::OnInitDialog();
     ApplyStandardDialogSkin(L"游戏下载中...");
+    CentreOverOwner();
     HINSTANCE hInst = ::GetModuleHandleW(nullptr);
     BindControl(IDOK, m_btnOK);
     BindControl(IDCANCEL, m_btnCancel);

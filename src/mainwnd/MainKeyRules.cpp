@@ -12,9 +12,9 @@ constexpr std::uint32_t kCtrlDHighWord = 0x0020;
 
 }  // namespace
 
-bool IsSwallowedKey(const KeyMessage& msg) noexcept
+bool IsSwallowedKey(const KeyMessage& msg, bool bForMainWindow) noexcept
 {
-    return msg.message == kKeyDown && (msg.wParam == kEscape || msg.wParam == kSpace);
+    return bForMainWindow && msg.message == kKeyDown && (msg.wParam == kEscape || msg.wParam == kSpace);
 }
 
 bool IsForwardedKey(const KeyMessage& msg) noexcept

@@ -10,7 +10,9 @@ struct KeyMessage {
     std::int64_t lParam = 0;
 };
 
-// WM_KEYDOWN of Esc or Space: a dialog would otherwise close or press a button.
-bool IsSwallowedKey(const KeyMessage& msg) noexcept;
+// WM_KEYDOWN of Esc or Space for the main window itself or one of its controls
+// (bForMainWindow), which would otherwise close it or press a button. A window it owns (a message
+// box, the settings dialog) keeps these keys for its own buttons.
+bool IsSwallowedKey(const KeyMessage& msg, bool bForMainWindow) noexcept;
 // WM_KEYDOWN of F5 (any lParam, the menu's 7316 included) and WM_CHAR 4 with lParam high word 0x20.
 bool IsForwardedKey(const KeyMessage& msg) noexcept;

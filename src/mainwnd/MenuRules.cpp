@@ -1,5 +1,19 @@
 #include "mainwnd/MenuRules.h"
 
+#include "base/AppConstants.h"
+
+namespace {
+
+std::u16string VersionItemText()
+{
+    std::u16string text = u"版本号: ";
+    for (const wchar_t* p = VersionText; *p; ++p)
+        text += static_cast<char16_t>(*p);
+    return text;
+}
+
+}  // namespace
+
 std::vector<MainMenuItem> BuildMainMenu(MainMenuKind kind, const std::u16string& bossKeyText)
 {
     std::vector<MainMenuItem> items{
@@ -8,7 +22,7 @@ std::vector<MainMenuItem> BuildMainMenu(MainMenuKind kind, const std::u16string&
         {u"更新", kCmdUpdate},         {u"设置...", kCmdSettings},
     };
     if (kind == MainMenuKind::System)
-        items.push_back({u"版本号: 3.0.0.1", kCmdVersion});
+        items.push_back({VersionItemText(), kCmdVersion});
     else
         items.push_back({u"退出", kCmdExit});
     return items;

@@ -112,7 +112,9 @@ BOOL CPopInfoDlg::OnInitDialog()
     LayOut();
     Place();
     ::SetTimer(m_hWnd, kShowingTimer, kShowingMs, nullptr);
-    return TRUE;
+    // No control takes the focus: that would activate the window made hidden. It is shown without
+    // activation anyway.
+    return FALSE;
 }
 
 void CPopInfoDlg::LayOut()
@@ -228,7 +230,10 @@ void CPopInfoDlg::Place()
         ::SetWindowPos(m_hWnd, HWND_TOPMOST, work.right - (rc.right - rc.left), work.bottom - (rc.bottom - rc.top), 0,
                        0, SWP_NOSIZE | SWP_NOACTIVATE);
     } else {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        // Nor does hiding it: the player's window keeps the activation (the chooser hides when it
+        // loses it).
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::PostMessageW(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     }
 }

@@ -306,7 +306,7 @@ BOOL CQuillonDlg::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     }
     const KeyMessage key{msg.message, msg.wParam, static_cast<std::int64_t>(msg.lParam)};
-    if (IsSwallowedKey(key))
+    if (IsSwallowedKey(key, msg.hwnd == m_hWnd || ::IsChild(m_hWnd, msg.hwnd)))
         return TRUE;
     // Close and restore requests count only when made of this window: a message box it owns has
     // its own close button.

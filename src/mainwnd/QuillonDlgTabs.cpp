@@ -50,6 +50,8 @@ void CQuillonDlg::ShowTab(HWND hWnd)
         if (w == hWnd) {
             const RECT place = TabWindowPlace();
             ::MoveWindow(w, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+            // A move without repainting leaves what the window covered until then unpainted.
+            m_strip.InvalidateStrip();
             ::ShowWindow(w, SW_SHOW);
             ::SetForegroundWindow(w);
             if (IsSidePageVisible())

@@ -81,6 +81,7 @@ BOOL CSettingDlg::OnInitDialog()
         *f.pCaptured = def.nVirtKey;
         ::SetWindowTextW(f.hEdit, FormatHotkey(def).c_str());
     }
+    CentreOverOwner();
     return TRUE;
 }
 
@@ -188,6 +189,11 @@ LRESULT CSettingDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 INT_PTR RunSettingsDialog(HWND hParent)
 {
+    // The tray menu still works while the dialog runs: the open one stays the one the boss key ends.
+    if (CDialog* pOpen = g_pOpenSettingsDlg; pOpen && pOpen->GetSafeHwnd() && ::IsWindow(*pOpen)) {
+        ::SetForegroundWindow(*pOpen);
+        return 0;
+    }
     CSettingDlg dlg(hParent);
     g_pOpenSettingsDlg = &dlg;
     const INT_PTR nResult = dlg.DoModal();

@@ -44,7 +44,8 @@ private:
 // the main window (QuillonDlg.cpp), whose boss key reads it.
 extern CDialog* g_pOpenSettingsDlg;
 
-// Runs the dialog modally over hParent (the main window) with g_pOpenSettingsDlg set.
+// Runs the dialog modally over hParent (the main window) with g_pOpenSettingsDlg set. While one
+// runs already, brings it forward instead and returns 0.
 INT_PTR RunSettingsDialog(HWND hParent);
 // The boss key's part: ends the running dialog with IDCANCEL when its window is visible.
 void CancelOpenSettingsDialog() noexcept;

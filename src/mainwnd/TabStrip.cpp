@@ -92,7 +92,7 @@ void CTabStrip::Attach(HWND hWnd, DWORD nFrom, bool bSidePage)
     if (bSidePage)
         return;
     m_nCurrent = Count() - 1;
-    Invalidate(TabStripRectOf(Count(), false));
+    InvalidateStrip();
 }
 
 HWND CTabStrip::Remove(int i)
@@ -100,7 +100,7 @@ HWND CTabStrip::Remove(int i)
     const int nBefore = Count();
     m_tabs.RemoveTab(static_cast<size_t>(i));
     m_nCurrent = CurrentAfterClose(i, nBefore);
-    Invalidate(TabStripRectOf(Count(), true));
+    InvalidateStrip();
     return CurrentWindow();
 }
 
@@ -108,6 +108,7 @@ void CTabStrip::Clear()
 {
     while (m_tabs.RemoveTab(0)) {
     }
+    InvalidateStrip();
 }
 
 bool CTabStrip::SetCurrent(int i)
@@ -133,6 +134,11 @@ void CTabStrip::Invalidate(const TabRect& rc) const
     ::InvalidateRect(m_hOwner, &r, TRUE);
 }
 
+void CTabStrip::InvalidateStrip() const
+{
+    Invalidate(TabStripRectOf(kMaxTabs, false));
+}
+
 void CTabStrip::Paint(HDC hDC) const
 {
     const int nSaved = ::SaveDC(hDC);
@@ -151,8 +157,16 @@ void CTabStrip::Paint(HDC hDC) const
         }
         const TabRect title = TabTitleRectOf(i);
         RECT rcText{title.left, title.top, title.right, title.bottom};
-        const std::wstring text = Title(i);
-        ::DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &rcText, DT_SINGLELINE | DT_NOPREFIX);
+        auto measure = [hDC](std::u16string_view text) {
+            SIZE size{};
+            ::GetTextExtentPoint32W(hDC, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                                    &size);
+            return static_cast<int>(size.cx);
+        };
+        const std::u16string shown =
+            FitTabTitle(m_tabs.At(static_cast<size_t>(i)).title, rcText.right - rcText.left, measure);
+        ::DrawTextW(hDC, reinterpret_cast<const wchar_t*>(shown.c_str()), static_cast<int>(shown.size()), &rcText,
+                    DT_SINGLELINE | DT_NOPREFIX);
     }
     ::RestoreDC(hDC, nSaved);
 }

@@ -48,6 +48,9 @@ public:
     void PressClose(int i);
     void ResetHover() noexcept { m_hover = {}; }
     void Invalidate(const TabRect& rc) const;
+    // Every place a tab can take: after each change of the list, and where a moved tab window
+    // uncovered the strip.
+    void InvalidateStrip() const;
 
     // Every tab over the background already in hDC, with the owner's font.
     void Paint(HDC hDC) const;

@@ -42,6 +42,24 @@ TabRect TabStripRectOf(int nTabs, bool bIncludeRemoved) noexcept
     return {kTabStripLeft, kTabTop, right, kTabBottom};
 }
 
+std::u16string FitTabTitle(std::u16string_view title, int nWidth,
+                           const std::function<int(std::u16string_view)>& measure)
+{
+    if (measure(title) <= nWidth)
+        return std::u16string(title);
+    constexpr char16_t kEllipsis = u'\u2026';
+    std::u16string cut(title);
+    while (!cut.empty()) {
+        cut.pop_back();
+        if (!cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF)
+            cut.pop_back();  // the high half of a pair whose low half went
+        std::u16string shown = cut + kEllipsis;
+        if (measure(shown) <= nWidth)
+            return shown;
+    }
+    return std::u16string(1, kEllipsis);
+}
+
 bool TouchesTabStrip(TabRect clip, int nTabs) noexcept
 {
     const TabRect strip = TabStripRectOf(nTabs, false);

@@ -3,6 +3,9 @@
 // Client pixels throughout.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct TabRect {
@@ -34,6 +37,12 @@ TabRect TabTitleRectOf(int i) noexcept;
 // What changes when the number of tabs becomes n: from the strip's left to the end of tab n, or to
 // the end of the tab that went (bIncludeRemoved, after a close).
 TabRect TabStripRectOf(int nTabs, bool bIncludeRemoved) noexcept;
+
+// The title as a tab writes it in nWidth pixels (measure: a text's width in the tab's font): whole
+// when it fits, else its longest beginning that fits with "…" after it, never a surrogate pair cut
+// in two ("…" alone when nothing more fits). The tooltip keeps the whole title.
+std::u16string FitTabTitle(std::u16string_view title, int nWidth,
+                           const std::function<int(std::u16string_view)>& measure);
 
 // A repaint of clip (the client area it covers) that reaches the strip of n tabs (none without tabs).
 bool TouchesTabStrip(TabRect clip, int nTabs) noexcept;

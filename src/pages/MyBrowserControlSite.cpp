@@ -2,7 +2,7 @@
 
 #include "pages/DHtmDlgEx.h"
 
-CMyBrowserControlSite::CMyBrowserControlSite(CDHtmlDialog* pOwner) : CBrowserSite(pOwner) {}
+CMyBrowserControlSite::CMyBrowserControlSite(CDHtmlDialog* pOwner) : CBrowserSite(pOwner, kDialogHostFlags) {}
 
 HRESULT CMyBrowserControlSite::OnShowMessage(HWND hWnd, LPOLESTR pszText, LPOLESTR pszCaption, DWORD dwType,
                                              LPOLESTR pszHelpFile, DWORD dwHelpContext, LRESULT* pResult) noexcept

@@ -292,3 +292,29 @@ void CDlgEx::ApplyStandardDialogSkin(LPCWSTR pszTitle)
     COwnedBitmap close(LoadSkinImage(hInst, IDB_CLOSE_BUTTON));  // copied into the button
     SetSkin(LoadSkinImage(hInst, IDB_DIALOG_BACK), close.Get(), nullptr, nullptr, nullptr, FALSE, kBackStretched);
 }
+
+void CDlgEx::CentreOverOwner()
+{
+    RECT rcBox{};
+    ::GetWindowRect(m_hWnd, &rcBox);
+    int cx = rcBox.right - rcBox.left;
+    int cy = rcBox.bottom - rcBox.top;
+    RECT rcWork{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0);
+    RECT rcAround = rcWork;
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
+        ::GetWindowRect(hOwner, &rcAround);
+    int x = rcAround.left + (rcAround.right - rcAround.left - cx) / 2;
+    int y = rcAround.top + (rcAround.bottom - rcAround.top - cy) / 2;
+    // Kept on the work area as far as it fits.
+    if (x + cx > rcWork.right)
+        x = rcWork.right - cx;
+    if (y + cy > rcWork.bottom)
+        y = rcWork.bottom - cy;
+    if (x < rcWork.left)
+        x = rcWork.left;
+    if (y < rcWork.top)
+        y = rcWork.top;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -41,6 +41,9 @@ protected:
     // The standard dialog skin shared by the small windows: caption band 30, frame 4, the close
     // button at the corner, picture 131 stretched around the band, and the title.
     void ApplyStandardDialogSkin(LPCWSTR pszTitle);
+    // Centred on its owner while that is shown and not minimised, else on the work area, and kept
+    // on the work area as far as it fits.
+    void CentreOverOwner();
 
     int m_nCaptionHeight = -1;  // -1: the whole window is caption
     int m_nBtnRight = 5;

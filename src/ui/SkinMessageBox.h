@@ -48,5 +48,4 @@ private:
     SIZE MeasureText(HDC hDC) const;
     void DrawMessage(HDC hDC) const;
     void CreateButtons();
-    void CentreOverOwner();
 };

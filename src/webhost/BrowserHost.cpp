@@ -97,7 +97,7 @@ public:
 
 bool CBrowserHost::CImpl::Create(HWND hHost, const RECT& rc, CComPtr<CBrowserSite> site)
 {
-    m_site = site ? std::move(site) : CComPtr<CBrowserSite>(new CBrowserSite(&m_client));
+    m_site = site ? std::move(site) : CComPtr<CBrowserSite>(new CBrowserSite(&m_client, kDialogHostFlags));
     m_site->Attach(hHost, rc);
 
     CComPtr<IOleClientSite> clientSite;

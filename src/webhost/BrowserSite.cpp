@@ -137,7 +137,8 @@ struct CBrowserSite::CParts {
                 return E_POINTER;
             if (pInfo->cbSize < sizeof(DOCHOSTUIINFO))
                 return E_INVALIDARG;
-            DWORD dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
+            static_assert(kDialogHostFlags == (DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+            DWORD dwFlags = m_pSite->m_dwDefaultHostFlags;
             try {
                 if (CBrowserClient* pClient = m_pSite->m_pClient)
                     dwFlags = pClient->GetHostFlags(dwFlags);
@@ -261,7 +262,10 @@ struct CBrowserSite::CParts {
     CAmbientPart m_ambient;
 };
 
-CBrowserSite::CBrowserSite(CBrowserClient* pClient) : m_pClient(pClient), m_pParts(std::make_unique<CParts>(this)) {}
+CBrowserSite::CBrowserSite(CBrowserClient* pClient, DWORD dwDefaultHostFlags)
+        : m_pClient(pClient), m_dwDefaultHostFlags(dwDefaultHostFlags), m_pParts(std::make_unique<CParts>(this))
+{
+}
 
 CBrowserSite::~CBrowserSite() = default;
 

@@ -13,10 +13,15 @@
 
 class CBrowserClient;
 
+// The host flags (DOCHOSTUIFLAG_*) a client gets as the defaults to change: a dialog's, without
+// border and scroll bars; a view's, the browser's own (none set).
+inline constexpr DWORD kDialogHostFlags = 0x4 | 0x8;  // NO3DBORDER | SCROLL_NO
+inline constexpr DWORD kViewHostFlags = 0;
+
 class CBrowserSite {
 public:
     // One reference, the caller's.
-    explicit CBrowserSite(CBrowserClient* pClient);
+    CBrowserSite(CBrowserClient* pClient, DWORD dwDefaultHostFlags);
     CBrowserSite(const CBrowserSite&) = delete;
     CBrowserSite& operator=(const CBrowserSite&) = delete;
 
@@ -50,6 +55,7 @@ private:
 
     long m_nRef = 1;
     CBrowserClient* m_pClient;
+    DWORD m_dwDefaultHostFlags;
     HWND m_hHost = nullptr;
     RECT m_rcControl{};
     std::unique_ptr<CParts> m_pParts;

@@ -12,7 +12,7 @@ CDHtmlDialog::~CDHtmlDialog()
 
 CComPtr<CBrowserSite> CDHtmlDialog::CreateControlSite()
 {
-    return CComPtr<CBrowserSite>(new CBrowserSite(this));
+    return CComPtr<CBrowserSite>(new CBrowserSite(this, kDialogHostFlags));
 }
 
 BOOL CDHtmlDialog::OnInitDialog()

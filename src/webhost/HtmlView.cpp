@@ -32,7 +32,7 @@ bool CHtmlView::Create(HWND hParent, const RECT& rc, UINT nId, DWORD dwExStyle)
 
 CComPtr<CBrowserSite> CHtmlView::CreateControlSite()
 {
-    return CComPtr<CBrowserSite>(new CBrowserSite(this));
+    return CComPtr<CBrowserSite>(new CBrowserSite(this, kViewHostFlags));
 }
 
 BOOL CHtmlView::PreTranslateMessage(MSG* pMsg)

@@ -1,3 +1,4 @@
+#include "base/AppConstants.h"
 #include "mainwnd/MainKeyRules.h"
 #include "mainwnd/MenuRules.h"
 
@@ -17,6 +18,10 @@ TEST(MainMenu, SystemAndTrayItems)
     EXPECT_EQ(BuildMainMenu(MainMenuKind::System, u"F10"), system);
     EXPECT_EQ(BuildMainMenu(MainMenuKind::Tray, u"F10"), tray);
     EXPECT_EQ(BuildMainMenu(MainMenuKind::Tray, u"Ctrl  +  Shift  +  A")[1].text, u"隐藏/恢复(Ctrl  +  Shift  +  A)");
+    // The version item follows the build's version.
+    const std::wstring version(VersionText);
+    EXPECT_EQ(BuildMainMenu(MainMenuKind::System, u"F10").back().text,
+              u"版本号: " + std::u16string(version.begin(), version.end()));
 }
 
 TEST(MainKeys, SwallowedAndForwarded)
@@ -37,7 +42,9 @@ TEST(MainKeys, SwallowedAndForwarded)
         {{0x102, 5, 0x00200001}, false, false}, {{0x100, 0x0D, 1}, false, false},  // Enter
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsSwallowedKey(c.msg), c.bSwallowed) << c.msg.message << " " << c.msg.wParam;
+        EXPECT_EQ(IsSwallowedKey(c.msg, true), c.bSwallowed) << c.msg.message << " " << c.msg.wParam;
+        // A window the main window owns presses its buttons and closes with these keys.
+        EXPECT_FALSE(IsSwallowedKey(c.msg, false)) << c.msg.message << " " << c.msg.wParam;
         EXPECT_EQ(IsForwardedKey(c.msg), c.bForwarded) << c.msg.message << " " << c.msg.wParam;
     }
 }

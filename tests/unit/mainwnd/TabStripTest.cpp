@@ -174,4 +174,26 @@ TEST(TabStrip, MouseOverTheStripToWhatTheWindowDoes)
     }
 }
 
+TEST(TabStrip, LongTitlesEndWithAnEllipsis)
+{
+    // Seven pixels a character, the ellipsis included.
+    auto measure = [](std::u16string_view text) { return static_cast<int>(text.size()) * 7; };
+    const struct {
+        const char16_t* title;
+        int nWidth;
+        const char16_t* shown;
+    } cases[] = {
+        {u"", 0, u""},
+        {u"S1服-X》aaaa", 70, u"S1服-X》aaaa"},  // exactly fits
+        {u"S1服-X》aaaa", 69, u"S1服-X》aa…"},   // one pixel short: a character and the ellipsis go in
+        {u"S1服-X》aaaa", 14, u"S…"},
+        {u"S1服-X》aaaa", 7, u"…"},
+        {u"S1服-X》aaaa", 0, u"…"},
+        {u"ab\U0001F600cd", 35, u"ab\U0001F600…"},  // the pair counts two here, and stays whole
+        {u"ab\U0001F600cd", 28, u"ab…"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitTabTitle(c.title, c.nWidth, measure), std::u16string(c.shown)) << c.nWidth;
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 #include "gamewnd/MainFrameTestAccess.h"
 #include "framework/ComOwners.h"
 #include "protocol/Messages.h"
+#include "webhost/BrowserHostTestAccess.h"
+
+#include <mshtmhst.h>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,18 @@ TEST_F(GameFrame, AnnouncesItselfAndBecomesTheChildOfItsPeer)
         EXPECT_EQ(::GetParent(hView), Frame());
         EXPECT_EQ(::GetWindowLongPtrW(hView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
         EXPECT_EQ(m_pFrame->IsSidePage(), nFlag == 1);
+        // What the browser is told: a game page without border and scroll bars, the side page with
+        // the browser's own.
+        CComPtr<IUnknown> site(CBrowserHostTestAccess::AddRefSite(CMainFrameTestAccess::View(*m_pFrame).Browser()));
+        CComPtr<IDocHostUIHandler> ui;
+        ASSERT_EQ(site.QueryInterface(ui), S_OK);
+        DOCHOSTUIINFO info{};
+        info.cbSize = sizeof(info);
+        ASSERT_EQ(ui->GetHostInfo(&info), S_OK);
+        EXPECT_EQ(info.dwFlags,
+                  nFlag == 1 ? 0u : static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+        ui.Reset();
+        site.Reset();
         EXPECT_EQ(g_pGameView, &CMainFrameTestAccess::View(*m_pFrame));
         m_pFrame.reset();
         EXPECT_EQ(g_pGameView, nullptr);

@@ -1,5 +1,6 @@
 #include "keys/KeyboardHook.h"
 
+#include "framework/Handles.h"
 #include "keys/Hotkeys.h"
 
 #include "KeyInput.h"
@@ -112,31 +113,89 @@ TEST_F(KeyboardHook, RemovedHookActsNoMore)
     EXPECT_EQ(m_target.m_nHides, 1);
 }
 
+// A window of another process that takes the focus and keeps the keystrokes it gets; it ends with
+// the number of key-downs it got after an Esc.
+class CFocusPeer {
+public:
+    explicit CFocusPeer(const wchar_t* pszArguments)
+    {
+        wchar_t path[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring peer(path);
+        peer = peer.substr(0, peer.find_last_of(L'\\') + 1) + L"keys_focus_peer.exe";
+        std::wstring cmd = L"\"" + peer + L"\" " + pszArguments;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        m_bStarted =
+            ::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi) != FALSE;
+    }
+    ~CFocusPeer()
+    {
+        if (!m_bStarted)
+            return;
+        if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_pi.hProcess, 1);
+        ::CloseHandle(m_pi.hThread);
+        ::CloseHandle(m_pi.hProcess);
+    }
+    CFocusPeer(const CFocusPeer&) = delete;
+    CFocusPeer& operator=(const CFocusPeer&) = delete;
+
+    // Until it has started and, unless it was told to stay unfocused, its window has the focus and
+    // has stayed in front for a while.
+    bool WaitInFront(bool bUnfocused = false)
+    {
+        HANDLE waits[2] = {m_hReady.Get(), m_pi.hProcess};
+        if (!m_bStarted || ::WaitForMultipleObjects(2, waits, FALSE, 20000) != WAIT_OBJECT_0)
+            return false;
+        if (bUnfocused)
+            return true;
+        HWND hPeer = ::FindWindowW(L"KavrinFocusPeer", nullptr);
+        int nStable = 0;
+        for (int i = 0; i < 300 && nStable < 10; ++i) {
+            PumpFor(20);
+            nStable = hPeer && ::GetForegroundWindow() == hPeer ? nStable + 1 : 0;
+        }
+        return nStable == 10;
+    }
+    // Lets the peer type its chords and pumps this thread (the hook's) until it has.
+    bool Type()
+    {
+        ::SetEvent(m_hGo.Get());
+        for (int i = 0; i < 500; ++i) {
+            PumpFor(20);
+            if (::WaitForSingleObject(m_hSent.Get(), 0) == WAIT_OBJECT_0) {
+                PumpFor(200);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Esc, then the peer's count of key-downs; -1 when it does not end.
+    int EndWithCount()
+    {
+        SendAndPump(Chord({}, VK_ESCAPE));
+        if (::WaitForSingleObject(m_pi.hProcess, 10000) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        ::GetExitCodeProcess(m_pi.hProcess, &code);
+        return static_cast<int>(code);
+    }
+
+private:
+    COwnedHandle m_hReady{::CreateEventW(nullptr, TRUE, FALSE, L"KavrinKeysFocusPeerReady")};
+    COwnedHandle m_hGo{::CreateEventW(nullptr, TRUE, FALSE, L"KavrinKeysFocusPeerGo")};
+    COwnedHandle m_hSent{::CreateEventW(nullptr, TRUE, FALSE, L"KavrinKeysFocusPeerSent")};
+    PROCESS_INFORMATION m_pi{};
+    bool m_bStarted = false;
+};
+
 // The boss and sound keys work whatever application has the focus: here a window of another
 // process, which keeps the keystrokes.
 TEST_F(KeyboardHook, ActsWhileAnotherProcessHasTheFocus)
 {
-    wchar_t path[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring peer(path);
-    peer = peer.substr(0, peer.find_last_of(L'\\') + 1) + L"keys_focus_peer.exe";
-    HANDLE hReady = ::CreateEventW(nullptr, TRUE, FALSE, L"KavrinKeysFocusPeerReady");
-    std::wstring cmd = L"\"" + peer + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    HANDLE waits[2] = {hReady, pi.hProcess};
-    const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, 20000);
-    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the peer did not take the focus";
-    // Until the peer's window has stayed in front for a while.
-    HWND hPeer = ::FindWindowW(L"KavrinFocusPeer", nullptr);
-    int nStable = 0;
-    for (int i = 0; i < 300 && nStable < 10; ++i) {
-        PumpFor(20);
-        nStable = hPeer && ::GetForegroundWindow() == hPeer ? nStable + 1 : 0;
-    }
-    ASSERT_EQ(nStable, 10) << "the peer's window does not stay in front";
+    CFocusPeer peer(L"");
+    ASSERT_TRUE(peer.WaitInFront()) << "the peer did not take the focus";
 
     SendAndPump(Chord({}, VK_F10));
     SendAndPump(Chord({VK_CONTROL}, 'Q'));
@@ -144,17 +203,36 @@ TEST_F(KeyboardHook, ActsWhileAnotherProcessHasTheFocus)
     EXPECT_EQ(m_target.m_nHides, 1);
     EXPECT_EQ(m_target.m_nMutes, 1);
     EXPECT_TRUE(m_recorder.m_keyDowns.empty()) << "the keys went to the other process's window";
-
-    // The peer counts the key-downs it got and ends with that count after Esc.
-    SendAndPump(Chord({}, VK_ESCAPE));
-    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
-    DWORD code = 0;
-    ::GetExitCodeProcess(pi.hProcess, &code);
     // F10, Ctrl, Q, Ctrl, Shift, Q, Esc
-    EXPECT_EQ(code, 7u);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(hReady);
+    EXPECT_EQ(peer.EndWithCount(), 7);
+}
+
+// Keys with modifiers typed by another process, Ctrl+B's events all at once: while the typing
+// process has the focus, and while the hook's own thread has it (as the main window or its game tab
+// has while the player plays), whose queue then holds the Ctrl key-down when B arrives.
+TEST_F(KeyboardHook, ModifiersOfKeysTypedByAnotherProcess)
+{
+    for (bool bUnfocused : {false, true}) {
+        SCOPED_TRACE(bUnfocused ? "the hook's thread has the focus" : "the typing process has the focus");
+        BossKey = {'B', kHotkeyCtrl};
+        m_target = CCountingTarget();
+        m_recorder.m_keyDowns.clear();
+        ASSERT_TRUE(m_recorder.TakeFocus());
+        CFocusPeer peer(bUnfocused ? L"send unfocused" : L"send");
+        ASSERT_TRUE(peer.WaitInFront(bUnfocused)) << "the peer did not start or take the focus";
+        ASSERT_TRUE(peer.Type());
+        EXPECT_EQ(m_target.m_nHides, 1);
+        EXPECT_EQ(m_target.m_nMutes, 1);
+        // Then a plain B and Q match neither key.
+        SendAndPump(Chord({}, 'B'));
+        SendAndPump(Chord({}, 'Q'));
+        EXPECT_EQ(m_target.m_nHides + m_target.m_nMutes, 2);
+        // Ctrl, B, Ctrl, Q, B, Q reach the window that has the focus (and the peer's Esc).
+        if (bUnfocused)
+            EXPECT_EQ(m_recorder.m_keyDowns.size(), 6u);
+        else
+            EXPECT_EQ(peer.EndWithCount(), 7);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mainwnd/AddAccDlg.h"
 
 #include "mainwnd/AddAccDlgIds.h"
+#include "mainwnd/PopInfoDlg.h"
 #include "framework/App.h"
 #include "protocol/Messages.h"
 
@@ -110,6 +111,22 @@ TEST_F(AddAccDlg, LosingActivationHidesWithoutAnAnswer)
     ASSERT_TRUE(m_dlg.ShowUnder(m_hMain, m_hLink));
     m_dlg.Hide();
     EXPECT_FALSE(::IsWindowVisible(m_dlg));
+    EXPECT_TRUE(g_answers.empty());
+}
+
+// The notice pop-up is made hidden while the player looks at the chooser (without a notice to show
+// it stays hidden): the chooser keeps the activation and stays open.
+TEST_F(AddAccDlg, AHiddenNoticeLeavesTheChooserOpen)
+{
+    ShowAndAnswer([](HWND hDlg) {
+        ASSERT_EQ(::GetActiveWindow(), hDlg);
+        CPopInfoDlg notice;
+        notice.Open(::GetWindow(hDlg, GW_OWNER));
+        Pump(300);
+        EXPECT_FALSE(notice.GetSafeHwnd() && ::IsWindowVisible(notice));
+        EXPECT_EQ(::GetActiveWindow(), hDlg);
+    });
+    EXPECT_TRUE(::IsWindowVisible(m_dlg));
     EXPECT_TRUE(g_answers.empty());
 }
 

@@ -13,6 +13,20 @@
 namespace {
 // The application object the message boxes take their default owner from.
 CWinApp g_app;
+
+// Another program typing: Ctrl+B with its four events in one call, so they arrive together.
+int TypeCtrlB()
+{
+    INPUT events[4] = {};
+    const WORD keys[4] = {VK_CONTROL, 'B', 'B', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        events[i].type = INPUT_KEYBOARD;
+        events[i].ki.wVk = keys[i];
+        events[i].ki.wScan = static_cast<WORD>(::MapVirtualKeyW(keys[i], MAPVK_VK_TO_VSC));
+        events[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    return ::SendInput(4, events, sizeof(INPUT)) == 4 ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -24,6 +38,8 @@ int main(int argc, char** argv)
     ::LocalFree(args);
     if (role == L"/newgm")
         return RunScriptedChild(peer);
+    if (role == L"/typist")
+        return TypeCtrlB();
     if (role == L"/update")
         return RunUpdaterChild();
     ::testing::InitGoogleTest(&argc, argv);

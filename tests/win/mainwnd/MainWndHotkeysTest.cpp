@@ -2,13 +2,17 @@
 // sees) for the boss, sound and window-switch keys, and the settings dialog from the menu.
 #include "MainWndFixture.h"
 
+#include "base/AppConstants.h"
+#include "framework/Handles.h"
 #include "mainwnd/MenuRules.h"
 #include "mainwnd/SettingDlg.h"
 #include "mainwnd/SettingDlgIds.h"
 #include "protocol/Messages.h"
 #include "store/StorePaths.h"
+#include "ui/SkinMessageBox.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -186,6 +190,147 @@ TEST_F(CMainWndKeys, SavedSettingsReloadTheKeysAndReachTheTabs)
     Send(Chord({}, VK_F9));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
     m_pDlg->ToggleHideRestore();
+}
+
+// A boss key with a modifier, typed by another program while the game tab has the focus, the four
+// events of Ctrl+B at once.
+TEST_F(CMainWndKeys, BossKeyWithCtrlTypedByAnotherProgram)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    ::WritePrivateProfileStringW(L"Kavrin", L"ShortKey", L"2,66", m_ini.c_str());  // Ctrl+B
+    s_arrReports.clear();
+    ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);
+    ASSERT_TRUE(WaitReport(L"A reload", 3000));
+    // The player plays: the tab window, a child of another process, has the focus.
+    FocusMainWindow();
+    HWND hTab = m_pDlg->TabStrip().Window(0);
+    PumpUntil(
+        [&] {
+            ::SetFocus(hTab);
+            return ::GetFocus() == hTab;
+        },
+        3000);
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring cmd = L"\"" + std::wstring(path) + L"\" /typist";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    COwnedHandle hProcess(pi.hProcess);
+    COwnedHandle hThread(pi.hThread);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hProcess.Get(), 0) == WAIT_OBJECT_0; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+    m_pDlg->ToggleHideRestore();
+}
+
+// Space presses the focused button of a window the main window owns, whose keys the loop offers
+// the main window too: the message box's 确定 and the settings dialog's 确定 (Enter is the
+// dialog's own and does nothing there).
+TEST_F(CMainWndKeys, SpacePressesTheButtonsOfOwnedWindows)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    FocusMainWindow();
+    const HWND hMain = *m_pDlg;
+    const struct {
+        const char* pszName;
+        std::function<void()> open;
+    } cases[] = {
+        {"message box",
+         [&] { EXPECT_EQ(SkinMessageBox(hMain, L"窗口即将关闭，确定要退出游戏？", AppCaption, MB_OK), IDOK); }},
+        {"settings dialog", [&] { m_pDlg->RunMenuCommand(kCmdSettings); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::atomic<bool> bClosedByTest{false};
+        std::thread presser([&] {
+            // Once an owned window is in front: focus its 确定 and press Space; closed by hand when
+            // the key does nothing.
+            HWND hOwned = nullptr;
+            for (int i = 0; i < 200 && !hOwned; ++i) {
+                ::Sleep(25);
+                HWND hFront = ::GetForegroundWindow();
+                hOwned = hFront && ::GetWindow(hFront, GW_OWNER) == hMain ? hFront : nullptr;
+            }
+            if (!hOwned)
+                return;
+            ::Sleep(200);
+            ::PostMessageW(hOwned, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hOwned, IDOK)), TRUE);
+            ::Sleep(200);
+            for (bool bUp : {false, true}) {
+                INPUT in{};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wVk = VK_SPACE;
+                in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC));
+                in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+                ::SendInput(1, &in, sizeof(in));
+                ::Sleep(30);
+            }
+            for (int i = 0; i < 80 && ::IsWindow(hOwned); ++i)
+                ::Sleep(25);
+            if (::IsWindow(hOwned)) {
+                bClosedByTest = true;
+                ::PostMessageW(hOwned, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        c.open();
+        presser.join();
+        EXPECT_FALSE(bClosedByTest.load()) << "Space did not press the button";
+    }
+    EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
+}
+
+// What the settings item chosen again (from the tray) finds while the dialog runs.
+struct SecondChoice {
+    CQuillonDlg* pDlg = nullptr;
+    CDialog* pFirst = nullptr;
+    CDialog* pAfter = nullptr;
+    bool bChosen = false;
+};
+SecondChoice s_secondChoice;
+
+void CALLBACK ChooseSettingsAgain(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    SecondChoice& c = s_secondChoice;
+    if (c.bChosen || !g_pOpenSettingsDlg || !::IsWindowVisible(*g_pOpenSettingsDlg))
+        return;
+    ::KillTimer(nullptr, nTimer);
+    c.bChosen = true;
+    c.pFirst = g_pOpenSettingsDlg;
+    c.pDlg->RunMenuCommand(kCmdSettings);
+    c.pAfter = g_pOpenSettingsDlg;
+    // The boss key's part.
+    CancelOpenSettingsDialog();
+}
+
+TEST_F(CMainWndKeys, SettingsChosenAgainKeepsTheOpenDialogForTheBossKey)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    s_secondChoice = SecondChoice{m_pDlg.get()};
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, ChooseSettingsAgain);
+    std::atomic<bool> bDone{false};
+    std::thread watchdog([&] {
+        // A second dialog that opened would hold the first: both are closed by hand after a while.
+        for (int i = 0; i < 400 && !bDone; ++i)
+            ::Sleep(25);
+        while (!bDone) {
+            for (HWND h = ::FindWindowW(L"#32770", nullptr); h; h = ::FindWindowExW(nullptr, h, L"#32770", nullptr))
+                if (::GetWindow(h, GW_OWNER) == *m_pDlg)
+                    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            ::Sleep(100);
+        }
+    });
+    m_pDlg->RunMenuCommand(kCmdSettings);
+    bDone = true;
+    watchdog.join();
+    ::KillTimer(nullptr, nTimer);
+    EXPECT_TRUE(s_secondChoice.bChosen);
+    EXPECT_NE(s_secondChoice.pFirst, nullptr);
+    EXPECT_EQ(s_secondChoice.pAfter, s_secondChoice.pFirst);
+    EXPECT_EQ(g_pOpenSettingsDlg, nullptr);
 }
 
 }  // namespace

@@ -450,7 +450,42 @@ void CALLBACK HideByBossKey(HWND, UINT, UINT_PTR nId, DWORD)
         g_pMainDlg->ToggleHideRestore();
 }
 
+RECT g_rcOpenSettings{};
+
+void CALLBACK MeasureAndCancelSettings(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (!g_pOpenSettingsDlg || !::IsWindowVisible(*g_pOpenSettingsDlg))
+        return;
+    ::KillTimer(nullptr, nId);
+    ::GetWindowRect(*g_pOpenSettingsDlg, &g_rcOpenSettings);
+    CancelOpenSettingsDialog();
+}
+
 }  // namespace
+
+TEST_F(CMainWndTest, SettingsDialogOpensCentredOnTheMainWindow)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    const RECT rcMain = WindowRect();
+    RECT rcWork{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0);
+    g_rcOpenSettings = {};
+    ::SetTimer(nullptr, 0, 100, MeasureAndCancelSettings);
+    m_pDlg->RunMenuCommand(kCmdSettings);
+    const RECT& rc = g_rcOpenSettings;
+    ASSERT_GT(rc.right - rc.left, 0) << "the dialog never showed";
+    const int nCentreX = (rcMain.left + rcMain.right) / 2;
+    const int nCentreY = (rcMain.top + rcMain.bottom) / 2;
+    // Where the main window lets it, the two centres meet; it stays on the work area regardless.
+    if (nCentreX - (rc.right - rc.left) / 2 >= rcWork.left && nCentreY - (rc.bottom - rc.top) / 2 >= rcWork.top) {
+        EXPECT_NEAR((rc.left + rc.right) / 2, nCentreX, 1);
+        EXPECT_NEAR((rc.top + rc.bottom) / 2, nCentreY, 1);
+    }
+    EXPECT_GE(rc.left, rcWork.left);
+    EXPECT_GE(rc.top, rcWork.top);
+    EXPECT_GT(rc.top, rcMain.top) << "over the main window's caption";
+}
 
 TEST_F(CMainWndTest, HidingCancelsTheOpenSettingsDialogAndRestoringBringsItBack)
 {
