@@ -1,5 +1,6 @@
 list(APPEND KAVRIN_WIN_SOURCES
     src/framework/App.cpp
     src/framework/Dialog.cpp
+    src/framework/FileEntry.cpp
     src/framework/Wnd.cpp
 )
