@@ -53,13 +53,14 @@ std::string QuoteForBatch(std::string_view path)
 }
 
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view folderPath, std::string_view scriptPath)
+                                                 std::string_view folderPath, std::string_view scriptPath,
+                                                 std::string_view pingPath)
 {
-    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath) ||
+    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath) || !IsBatchSafePath(pingPath) ||
         (form == SelfDeleteForm::Long && !IsBatchSafePath(folderPath)))
         return std::nullopt;
     const std::string exe = QuoteForBatch(exePath);
-    std::string text = "cd\\\r\n:delexe\r\nping -n 1 127.0.0.1\r\n";
+    std::string text = "cd\\\r\n:delexe\r\n" + QuoteForBatch(pingPath) + " -n 1 127.0.0.1\r\n";
     text += "del " + exe + "\r\n";
     text += "if exist " + exe + " goto :delexe\r\n";
     // "del X:" would empty that drive's current folder, whatever it is.

@@ -30,9 +30,11 @@ std::string QuoteForBatch(std::string_view path);
 
 // The whole script, each line ending in CR LF; nothing when a path is not batch-safe. The folder is
 // the executable's (ScriptFolderOf, converted as the executable's path was). An executable directly
-// in a drive's root gets the short form.
+// in a drive's root gets the short form. ping is named by pingPath, its full path in the system
+// folder: the script's "cd\" lands in the drive root, where users may plant a "ping" of their own.
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view folderPath, std::string_view scriptPath);
+                                                 std::string_view folderPath, std::string_view scriptPath,
+                                                 std::string_view pingPath);
 
 // Whether a path's ANSI bytes, as the conversion gave them, name the file for the script: no
 // character may have been replaced, and bytes beyond ASCII are read right only when the script's
