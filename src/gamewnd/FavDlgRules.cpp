@@ -31,7 +31,13 @@ bool IsTrailingTrim(wchar_t c) noexcept
     return c == L'.' || c == L' ';
 }
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before a dot.
+// The system also reads a superscript one, two or three as a port's digit.
+bool IsPortDigit(wchar_t c) noexcept
+{
+    return (c >= L'1' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+}
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (and with the superscript digits), alone or before a dot.
 bool IsDeviceName(std::wstring_view name) noexcept
 {
     std::wstring_view stem = name.substr(0, name.find(L'.'));
@@ -42,7 +48,7 @@ bool IsDeviceName(std::wstring_view name) noexcept
             return true;
     }
     if (stem.size() == 4 && (StartsWithIgnoringAsciiCase(stem, L"COM") || StartsWithIgnoringAsciiCase(stem, L"LPT")) &&
-        stem[3] >= L'1' && stem[3] <= L'9')
+        IsPortDigit(stem[3]))
         return true;
     return false;
 }

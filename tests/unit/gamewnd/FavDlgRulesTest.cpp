@@ -22,6 +22,12 @@ TEST(FavoriteFileName, StaysOneNameInsideTheFolder)
         {L"nul.txt", L"_nul.txt"},
         {L"Com7", L"_Com7"},
         {L"COM0", L"COM0"},
+        // Superscript digits name the ports too.
+        {L"COM\u00B9", L"_COM\u00B9"},
+        {L"com\u00B2.url", L"_com\u00B2.url"},
+        {L"LPT\u00B3", L"_LPT\u00B3"},
+        {L"lpt\u00B2 .x", L"_lpt\u00B2 .x"},
+        {L"COM\u2074", L"COM\u2074"},
         {L"CONSOLE", L"CONSOLE"},
         {L"lpt1 ", L"_lpt1"},
         {L"", L""},
