@@ -103,11 +103,24 @@ bool StartHiddenAtIdle(const std::wstring& scriptPath)
 
 namespace {
 
+AnsiLeadBytes SystemLeadBytes()
+{
+    AnsiLeadBytes lead;
+    CPINFO info{};
+    if (!::GetCPInfo(CP_ACP, &info))
+        return lead;
+    for (size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
+        for (unsigned b = info.LeadByte[i]; b <= info.LeadByte[i + 1] && b < 256; ++b)
+            lead.set(b);
+    }
+    return lead;
+}
+
 bool ReadableBytes(const std::wstring& path, std::string& bytes)
 {
     const bool bConsoleReadsAnsi = ::GetOEMCP() == ::GetACP();
     bool bLost = false;
-    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi);
+    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi, SystemLeadBytes());
 }
 
 // The form of the path (long, else short) whose bytes the script reads right, with those bytes.
@@ -157,7 +170,8 @@ std::wstring StartSelfDeleteScript(const std::wstring& exePath)
     const std::wstring systemFolder = SystemFolder();
     if (systemFolder.empty() || !ReadableBytes(systemFolder + L"\\ping.exe", pingBytes))
         return std::wstring();
-    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes, pingBytes);
+    const std::optional<std::string> text =
+        BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes, pingBytes, SystemLeadBytes());
     if (!text || WriteBatchFile(scriptPath.c_str(), *text) < 0)
         return std::wstring();
     return StartHiddenAtIdle(scriptPath) ? scriptPath : std::wstring();

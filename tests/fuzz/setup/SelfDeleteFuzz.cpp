@@ -201,8 +201,18 @@ void CheckBytes(std::string_view exe, std::string_view self, long nFiles)
     }
 }
 
+// GBK's lead bytes: 81 to FE.
+AnsiLeadBytes GbkLeadBytes()
+{
+    AnsiLeadBytes lead;
+    for (unsigned b = 0x81; b <= 0xFE; ++b)
+        lead.set(b);
+    return lead;
+}
+
 void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view self)
 {
+    const AnsiLeadBytes gbk = GbkLeadBytes();
     const std::optional<std::string> exeBytes = cp.Encode(exe);
     const std::optional<std::string> selfBytes = cp.Encode(self);
     if (!exeBytes || !selfBytes)
@@ -217,12 +227,12 @@ void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view s
     // A path whose characters are all allowed stays allowed in GBK: cmd reads the code page's
     // double-byte characters whole, so a trail byte of 0x7C is no "|".
     const bool exeSafe = IsSafeText(exe), selfSafe = IsSafeText(self);
-    FUZZ_CHECK(IsBatchSafePath(*exeBytes) == exeSafe);
-    FUZZ_CHECK(IsBatchSafePath(*selfBytes) == selfSafe);
+    FUZZ_CHECK(IsBatchSafePath(*exeBytes, gbk) == exeSafe);
+    FUZZ_CHECK(IsBatchSafePath(*selfBytes, gbk) == selfSafe);
     if (!exeSafe || !selfSafe || !IsSafeText(folder))
         return;
     const std::optional<std::string> script =
-        BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes, kPing);
+        BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes, kPing, gbk);
     FUZZ_CHECK(script.has_value());
     const std::optional<std::wstring> text = cp.Decode(*script);
     FUZZ_CHECK(text.has_value());

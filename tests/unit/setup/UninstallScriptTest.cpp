@@ -74,6 +74,32 @@ TEST(SelfDeleteScript, PingByItsFullPath)
     EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, exe, "C:\\x", kScript, "C:\\a|b\\ping.exe"));
 }
 
+// In a double-byte code page a trail byte is part of its character: GBK "亅" is 81 7C.
+TEST(SelfDeleteScript, TrailBytesOfDoubleByteCharactersAreNoSyntax)
+{
+    AnsiLeadBytes gbk;
+    for (unsigned b = 0x81; b <= 0xFE; ++b)
+        gbk.set(b);
+    const struct {
+        const char* path;
+        bool bSafeInGbk;
+        bool bSafeSingleByte;
+    } cases[] = {
+        {"D:\\\x81\x7C\\Kavrin.exe", true, false},
+        {"D:\\\xB8\xB8\x81\x7C.exe", true, false},
+        {"D:\\\x81\x7C|.exe", false, false},  // a real "|" after the character
+        {"D:\\ab\x81", false, true},          // a lead byte without its trail
+        {"D:\\\xE4\xBA\x85\\x", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsBatchSafePath(c.path, gbk), c.bSafeInGbk) << testing::PrintToString(std::string(c.path));
+        EXPECT_EQ(IsBatchSafePath(c.path), c.bSafeSingleByte) << testing::PrintToString(std::string(c.path));
+    }
+    const std::string exe = "D:\\\x81\x7C\\Kavrin.exe";
+    EXPECT_TRUE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\\x81\x7C", kScript, kPing, gbk));
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\\x81\x7C", kScript, kPing));
+}
+
 TEST(SelfDeleteScript, LongFormOnlyWhenTheExecutableIsAlone)
 {
     EXPECT_EQ(ChooseSelfDeleteForm(0), SelfDeleteForm::Long);
