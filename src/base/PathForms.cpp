@@ -25,15 +25,15 @@ bool IsInsideFolder(std::wstring_view path, std::wstring_view folder) noexcept
     if (folder.empty() || path.size() <= folder.size() + 1 || !StartsWithIgnoringAsciiCase(path, folder) ||
         path[folder.size()] != L'\\')
         return false;
-    std::wstring_view rest = path.substr(folder.size() + 1);
-    while (!rest.empty()) {
-        const size_t end = rest.find(L'\\');
-        const std::wstring_view part = rest.substr(0, end);
+    const std::wstring_view rest = path.substr(folder.size() + 1);
+    for (size_t start = 0;;) {
+        const size_t end = rest.find(L'\\', start);
+        const std::wstring_view part = rest.substr(start, end == std::wstring_view::npos ? end : end - start);
         if (part.empty() || part == L"." || part == L"..")
             return false;
         if (end == std::wstring_view::npos)
             break;
-        rest.remove_prefix(end + 1);
+        start = end + 1;
     }
     return true;
 }

@@ -53,9 +53,11 @@ bool IsDeviceName(std::wstring_view name) noexcept
     return false;
 }
 
+// Trailing dots and blanks, and the first half of a surrogate pair left without its second (by a
+// cut, or by the text itself), whichever of them ends the name in turn.
 void TrimTrailing(std::wstring& s)
 {
-    while (!s.empty() && IsTrailingTrim(s.back()))
+    while (!s.empty() && (IsTrailingTrim(s.back()) || (s.back() >= 0xD800 && s.back() <= 0xDBFF)))
         s.pop_back();
 }
 
@@ -73,9 +75,6 @@ std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars)
     }
     if (name.size() > nMaxChars)
         name.resize(nMaxChars);
-    // A cut inside a surrogate pair leaves half a character.
-    if (!name.empty() && name.back() >= 0xD800 && name.back() <= 0xDBFF)
-        name.pop_back();
     TrimTrailing(name);
     if (!name.empty() && IsDeviceName(name)) {
         name.insert(name.begin(), L'_');

@@ -33,6 +33,7 @@ TEST(IsInsideFolder, OnlyStrictlyBelowTheFolder)
         {L"\\\\?\\C:\\users\\bob\\..\\alice\\Cache", false},
         {L"\\\\?\\C:\\users\\bob\\.\\Cache", false},
         {L"\\\\?\\C:\\users\\bob\\a\\\\b", false},
+        {L"\\\\?\\C:\\users\\bob\\a\\", false},
         {L"C:\\users\\bob\\Cache", false},
         {L"\\\\?\\UNC\\srv\\users\\bob\\Cache", false},
         {L"", false},

@@ -45,6 +45,8 @@ TEST(FavoriteFileName, LengthIsBoundedWithoutHalfCharacters)
     std::wstring name = FavoriteFileName(pairs);
     EXPECT_EQ(name.size(), 126u);
     EXPECT_TRUE(name.back() >= 0xDC00 && name.back() <= 0xDFFF);
+    // Half a pair the text itself ends with goes too, also when blanks or dots hid it.
+    EXPECT_EQ(FavoriteFileName(std::wstring(L"ab") + wchar_t(0xD83D) + L" ."), L"ab");
     // A cut that leaves trailing dots trims them too.
     EXPECT_EQ(FavoriteFileName(L"abc...def", 6), L"abc");
 }
