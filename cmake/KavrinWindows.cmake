@@ -3,7 +3,7 @@
 set(KAVRIN_WIN_DEFINES UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
 set(KAVRIN_WIN_LIBS
     user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
-    wininet gdiplus msimg32 winmm bcrypt version uxtheme wintrust crypt32)
+    wininet gdiplus msimg32 winmm bcrypt version uxtheme wintrust crypt32 userenv)
 set(KAVRIN_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(kavrin_rules PUBLIC ${KAVRIN_WIN_DEFINES})

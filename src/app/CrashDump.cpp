@@ -1,6 +1,7 @@
 #include "app/CrashDump.h"
 
 #include "app/CrashDumpRules.h"
+#include "framework/FileEntry.h"
 
 #include <dbghelp.h>
 
@@ -70,9 +71,7 @@ HANDLE CreateDumpFile(const wchar_t* pszPath) noexcept
     CDumpSecurity security;
     if (!MakeDumpSecurity(security))
         return INVALID_HANDLE_VALUE;
-    if (!::DeleteFileW(pszPath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return INVALID_HANDLE_VALUE;
-    return ::CreateFileW(pszPath, GENERIC_WRITE, 0, &security.sa, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileAnew(pszPath, GENERIC_WRITE, 0, &security.sa).Release();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # they would be found beside the executable, in a folder a normal user may write to.
 # Each delay-load import library is made at build time from the toolchain's import library.
 
-set(KAVRIN_DELAY_LOADED gdiplus msimg32 winmm wininet bcrypt uxtheme version wintrust crypt32)
+set(KAVRIN_DELAY_LOADED gdiplus msimg32 winmm wininet bcrypt uxtheme version wintrust crypt32 userenv)
 
 set(kavrin_delay_libs)
 foreach(dll IN LISTS KAVRIN_DELAY_LOADED)

@@ -4,6 +4,7 @@
 #include "base/FixedText.h"
 #include "cache/CacheRules.h"
 #include "cache/FolderTree.h"
+#include "cache/UserFolders.h"
 #include "framework/Handles.h"
 
 #include <shlobj.h>
@@ -63,16 +64,29 @@ private:
     DWORD m_dwLastError = 0;
 };
 
+// Clears the folder only when it lies inside the user's own profile, where the user's own rights
+// would reach too; one that is absent counts as cleared. False when it was left alone.
+bool ClearOwnFolder(const wchar_t* pszPath)
+{
+    if (::GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    const std::wstring folder = FinalPathInsideProfile(pszPath);
+    if (folder.empty())
+        return false;
+    DeleteFolderTree(folder.c_str());
+    return true;
+}
+
 bool IsCookie(const INTERNET_CACHE_ENTRY_INFOW& entry) noexcept
 {
     return (entry.CacheEntryType & COOKIE_CACHE_ENTRY) != 0;
 }
 
-void DeleteFlashSharedObjects()
+bool DeleteFlashSharedObjects()
 {
     IMalloc* pMalloc = nullptr;
     if (FAILED(::SHGetMalloc(&pMalloc)) || !pMalloc)
-        return;
+        return true;
     PIDLIST_ABSOLUTE pidl = nullptr;
     PathText appData{};
     bool bHavePath = false;
@@ -83,7 +97,8 @@ void DeleteFlashSharedObjects()
     pMalloc->Release();
     PathText folder;
     if (bHavePath && appData[0] && ComposeFitting(folder, kPathChars, {appData, kFlashSharedObjects}))
-        DeleteFolderTree(folder);
+        return ClearOwnFolder(folder);
+    return true;
 }
 
 void DeleteUrlCacheEntriesButCookies()
@@ -95,21 +110,22 @@ void DeleteUrlCacheEntriesButCookies()
     }
 }
 
-void DeleteInternetCacheFolder()
+bool DeleteInternetCacheFolder()
 {
     PathText folder{};
     if (::SHGetSpecialFolderPathW(nullptr, folder, CSIDL_INTERNET_CACHE, FALSE) && folder[0])
-        DeleteFolderTree(folder);
+        return ClearOwnFolder(folder);
+    return true;
 }
 
 }  // namespace
 
 DWORD WINAPI ClearBrowserCaches(LPVOID)
 {
-    DeleteFlashSharedObjects();
+    const bool bFlashCleared = DeleteFlashSharedObjects();
     DeleteUrlCacheEntriesButCookies();
-    DeleteInternetCacheFolder();
-    return 0;
+    const bool bCacheCleared = DeleteInternetCacheFolder();
+    return bFlashCleared && bCacheCleared ? 0 : ERROR_ACCESS_DENIED;
 }
 
 bool StartClearBrowserCaches()

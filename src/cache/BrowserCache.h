@@ -5,7 +5,9 @@
 #include <windows.h>
 
 // Thread routine of the menu's worker: the Flash shared objects (every site's), every URL-cache
-// entry except cookies, then the Internet cache folder. The result is not used.
+// entry except cookies, then the Internet cache folder. A folder is cleared only when it lies
+// inside the user's own profile folder; the result is 0, or ERROR_ACCESS_DENIED when a folder lay
+// elsewhere (the user's shell folder values point there) and was left alone.
 DWORD WINAPI ClearBrowserCaches(LPVOID);
 // Starts it on a thread of its own and does not wait; false when the thread cannot be made.
 bool StartClearBrowserCaches();

@@ -19,19 +19,3 @@ bool IsLoaderCacheAddress(std::wstring_view address) noexcept
     }
     return false;
 }
-
-std::wstring ExtendedLengthPath(std::wstring_view fullPath)
-{
-    if (fullPath.substr(0, 4) == L"\\\\?\\")
-        return std::wstring(fullPath);
-    if (fullPath.substr(0, 2) == L"\\\\") {
-        if (fullPath.size() > 2 && (fullPath[2] == L'.' || fullPath[2] == L'?'))
-            return {};  // device paths are no folders to clear
-        return L"\\\\?\\UNC\\" + std::wstring(fullPath.substr(2));
-    }
-    const bool bDrive = fullPath.size() >= 3 && FoldAsciiUpper(fullPath[0]) >= L'A' &&
-                        FoldAsciiUpper(fullPath[0]) <= L'Z' && fullPath[1] == L':' && fullPath[2] == L'\\';
-    if (!bDrive)
-        return {};
-    return L"\\\\?\\" + std::wstring(fullPath);
-}

@@ -1,59 +1,18 @@
 #include "cache/FolderTree.h"
 
-#include "cache/CacheRules.h"
-#include "framework/Handles.h"
+#include "framework/FileEntry.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
 // Deeper trees stay: each level costs stack.
 constexpr int kMaxDepth = 200;
 
-std::wstring FinalPathOf(HANDLE hFile)
-{
-    std::vector<wchar_t> buffer(512);
-    for (;;) {
-        const DWORD n = ::GetFinalPathNameByHandleW(hFile, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0)
-            return {};
-        if (n < buffer.size())
-            return std::wstring(buffer.data(), n);
-        buffer.resize(n + 1);
-    }
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) noexcept
-{
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-// The entry itself, never what a link at that path leads to. A link is opened as itself where the
-// system can (a junction on Windows); where it cannot (a symbolic link under Wine), the handle
-// leads elsewhere and is refused: deleting through it would delete the link's target.
-COwnedFile OpenEntry(const std::wstring& path, DWORD dwAccess, DWORD& dwError)
-{
-    COwnedFile file(::CreateFileW(path.c_str(), dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
-    if (!file) {
-        dwError = ::GetLastError();
-        return {};
-    }
-    if (!SamePath(FinalPathOf(file.Get()), path)) {
-        dwError = ERROR_CANT_ACCESS_FILE;
-        return {};
-    }
-    return file;
-}
-
 // Marks the entry for deletion through its own handle; a directory must be empty.
 bool DeleteEntry(const std::wstring& path, bool bClearReadOnly, DWORD& dwError)
 {
-    COwnedFile file = OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, dwError);
+    COwnedFile file = OpenEntryItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, dwError);
     if (!file)
         return false;
     if (bClearReadOnly) {
@@ -69,13 +28,7 @@ bool DeleteEntry(const std::wstring& path, bool bClearReadOnly, DWORD& dwError)
             ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic));
         }
     }
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    if (!::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition))) {
-        dwError = ::GetLastError();
-        return false;
-    }
-    return true;
+    return MarkForDeletion(file.Get(), dwError);
 }
 
 bool IsDots(const wchar_t* name) noexcept
@@ -88,7 +41,7 @@ DWORD DeleteTree(const std::wstring& dir, int nDepth)
 {
     DWORD dwError = 0;
     {
-        COwnedFile folder = OpenEntry(dir, FILE_READ_ATTRIBUTES, dwError);
+        COwnedFile folder = OpenEntryItself(dir, FILE_READ_ATTRIBUTES, dwError);
         if (!folder)
             return dwError;
         BY_HANDLE_FILE_INFORMATION info{};
@@ -140,10 +93,7 @@ bool DeleteFolderTree(const wchar_t* pszPath)
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    const DWORD n = ::GetFullPathNameW(pszPath, 0, nullptr, nullptr);
-    std::vector<wchar_t> full(n + 1);
-    const DWORD nFull = n ? ::GetFullPathNameW(pszPath, static_cast<DWORD>(full.size()), full.data(), nullptr) : 0;
-    std::wstring dir = nFull && nFull < full.size() ? ExtendedLengthPath(std::wstring_view(full.data(), nFull)) : L"";
+    std::wstring dir = FullExtendedPath(pszPath);
     while (dir.size() > 7 && dir.back() == L'\\')
         dir.pop_back();
     if (dir.empty()) {

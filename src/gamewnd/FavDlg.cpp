@@ -1,8 +1,9 @@
 #include "gamewnd/FavDlg.h"
 
+#include "cache/UserFolders.h"
+#include "framework/FileEntry.h"
 #include "gamewnd/FavDlgRules.h"
 #include "pages/HtmlPageIds.h"
-#include "framework/Handles.h"
 
 #include <shlobj.h>
 
@@ -35,6 +36,10 @@ void CFavDlg::OnOK()
 
 bool WriteFavorite(const std::wstring& folder, const std::wstring& name, const std::wstring& address)
 {
+    // The Favorites value is the player's to write: elsewhere than in the player's own profile the
+    // elevated launcher writes nothing.
+    if (FinalPathInsideProfile(folder.c_str()).empty())
+        return false;
     const std::wstring path = FavoritePath(folder, name);
     if (path.empty())
         return false;
@@ -45,10 +50,8 @@ bool WriteFavorite(const std::wstring& folder, const std::wstring& name, const s
         return false;
     std::string ansi(static_cast<size_t>(cb), '\0');
     ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), cb, nullptr, nullptr);
-    // Replaced by a file made anew: the launcher runs elevated, and a name planted beforehand as a
-    // link would otherwise have it overwrite the link's target.
-    ::DeleteFileW(path.c_str());
-    COwnedFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Replaced by a file made anew, never through a link planted under the name.
+    COwnedFile file = CreateFileAnew(path.c_str(), GENERIC_WRITE, 0, nullptr);
     if (!file)
         return false;
     DWORD written = 0;

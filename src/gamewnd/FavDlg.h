@@ -20,5 +20,6 @@ private:
 };
 
 // The shortcut to address, as ANSI text, in folder under the name made a file name. False when
-// the file cannot be written; an existing one of that name is replaced.
+// the file cannot be written or the folder does not lie inside the user's own profile; an
+// existing file of that name is replaced, a link there is never written or deleted through.
 bool WriteFavorite(const std::wstring& folder, const std::wstring& name, const std::wstring& address);

@@ -31,7 +31,13 @@ bool IsTrailingTrim(wchar_t c) noexcept
     return c == L'.' || c == L' ';
 }
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before a dot.
+// The system also reads a superscript one, two or three as a port's digit.
+bool IsPortDigit(wchar_t c) noexcept
+{
+    return (c >= L'1' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+}
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (and with the superscript digits), alone or before a dot.
 bool IsDeviceName(std::wstring_view name) noexcept
 {
     std::wstring_view stem = name.substr(0, name.find(L'.'));
@@ -42,14 +48,16 @@ bool IsDeviceName(std::wstring_view name) noexcept
             return true;
     }
     if (stem.size() == 4 && (StartsWithIgnoringAsciiCase(stem, L"COM") || StartsWithIgnoringAsciiCase(stem, L"LPT")) &&
-        stem[3] >= L'1' && stem[3] <= L'9')
+        IsPortDigit(stem[3]))
         return true;
     return false;
 }
 
+// Trailing dots and blanks, and the first half of a surrogate pair left without its second (by a
+// cut, or by the text itself), whichever of them ends the name in turn.
 void TrimTrailing(std::wstring& s)
 {
-    while (!s.empty() && IsTrailingTrim(s.back()))
+    while (!s.empty() && (IsTrailingTrim(s.back()) || (s.back() >= 0xD800 && s.back() <= 0xDBFF)))
         s.pop_back();
 }
 
@@ -67,9 +75,6 @@ std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars)
     }
     if (name.size() > nMaxChars)
         name.resize(nMaxChars);
-    // A cut inside a surrogate pair leaves half a character.
-    if (!name.empty() && name.back() >= 0xD800 && name.back() <= 0xDBFF)
-        name.pop_back();
     TrimTrailing(name);
     if (!name.empty() && IsDeviceName(name)) {
         name.insert(name.begin(), L'_');

@@ -11,8 +11,8 @@ inline constexpr size_t kFavoritePathChars = 259;
 
 // A name that is one valid file name: no path separators or other characters files may not
 // carry, no control characters, no leading blanks, no trailing dots or blanks, not a device name
-// (CON, NUL, COM1 and the like, also with an extension), at most nMaxChars characters. Empty when
-// nothing of the text is left.
+// (CON, NUL, COM1, LPT³ and the like, also with an extension), at most nMaxChars characters.
+// Empty when nothing of the text is left.
 std::wstring FavoriteFileName(std::wstring_view proposed, size_t nMaxChars = kFavoriteNameChars);
 
 // folder + "\" + name + ".url", the name made a file name and shortened so the whole path stays

@@ -1,6 +1,7 @@
 #include "gamewnd/GameWindowEnterGameRules.h"
 
 #include "base/AppConstants.h"
+#include "base/AsciiCase.h"
 #include "store/ServerSettingsRules.h"
 
 namespace {
@@ -9,6 +10,15 @@ bool IsPlainNameChar(wchar_t c) noexcept
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' ||
            c == L'.';
+}
+
+// The name without a final ".exe".
+std::wstring_view ProgramStem(std::wstring_view name) noexcept
+{
+    constexpr std::wstring_view kExe = L".exe";
+    if (name.size() >= kExe.size() && EqualsIgnoringAsciiCase(name.substr(name.size() - kExe.size()), kExe))
+        name.remove_suffix(kExe.size());
+    return name;
 }
 
 }  // namespace
@@ -69,4 +79,30 @@ std::wstring SiblingProgramPath(std::wstring_view installFolder, std::wstring_vi
     if (installFolder.empty() || path.size() >= kPathChars)
         return {};
     return path;
+}
+
+bool IsLauncherOwnProgram(std::wstring_view name, std::wstring_view runningExePath) noexcept
+{
+    const std::wstring_view stem = ProgramStem(name);
+    for (const wchar_t* own : {L"Kavrin", L"NewKavrin", L"OldKavrin"}) {
+        if (EqualsIgnoringAsciiCase(stem, own))
+            return true;
+    }
+    const size_t slash = runningExePath.find_last_of(L"\\/");
+    const std::wstring_view running =
+        ProgramStem(slash == std::wstring_view::npos ? runningExePath : runningExePath.substr(slash + 1));
+    return !running.empty() && EqualsIgnoringAsciiCase(stem, running);
+}
+
+bool CSiblingStartPace::Allows(std::wstring_view name, unsigned long long nowMs)
+{
+    std::erase_if(m_recent, [&](const auto& recent) { return nowMs - recent.second >= kSiblingStartIntervalMs; });
+    for (const auto& recent : m_recent) {
+        if (EqualsIgnoringAsciiCase(recent.first, name))
+            return false;
+    }
+    if (m_recent.size() >= kMaxRecent)
+        return false;
+    m_recent.emplace_back(name, nowMs);
+    return true;
 }

@@ -37,6 +37,9 @@ void CGameWindowServices::OpenFavourites(HWND hOwner, const std::wstring& strTit
 
 void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request)
 {
+    PathText own = {};
+    if (!ModulePath(own) || IsLauncherOwnProgram(request.strName, own))
+        return;
     PathText folder = {};
     if (!InstallFolder(folder))
         return;
@@ -44,7 +47,8 @@ void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request
     if (path.empty())
         return;
     if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        StartProgram(path.c_str());
+        if (m_startPace.Allows(request.strName, ::GetTickCount64()))
+            StartProgram(path.c_str());
         return;
     }
     const int answer = SkinMessageBox(hOwner, L"下载Ombrel登录器，玩游戏更加方便快捷，现在就去下载吧？",

@@ -23,5 +23,10 @@ public:
     // The favourites dialog, modal, over hOwner.
     virtual void OpenFavourites(HWND hOwner, const std::wstring& strTitle, const std::wstring& strUrl);
     // Starts the sibling program, or offers its download (hOwner: the box's and dialog's owner).
+    // The launcher's own programs are never started nor offered, and a program is started at most
+    // once in kSiblingStartIntervalMs.
     virtual void EnterGame(HWND hOwner, const EnterGameRequest& request);
+
+private:
+    CSiblingStartPace m_startPace;
 };

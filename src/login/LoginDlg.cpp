@@ -23,6 +23,7 @@ CLoginDlg::CLoginDlg(const CLoginPeer& peer, CDialog* pEndTarget)
     const CServerSettings settings = LoadServerSettings();
     m_sStartAddress = settings.Text(ServerSetting::LoginPageAddress);
     m_sQQSignInPrefix = settings.Text(ServerSetting::QQSignInPagePrefix);
+    m_allowedDomains = settings.AllowedDomains();
 }
 
 CLoginDlg::~CLoginDlg()
@@ -126,6 +127,9 @@ void CLoginDlg::OnBeforeNavigate2(const wchar_t* pszUrl, bool& bCancel)
 void CLoginDlg::LoadGame(const wchar_t* pszUrl)
 {
     LoadGameAddress parts = SplitLoadGame(pszUrl);
+    // Any other address is ignored, and the login stays.
+    if (!IsAllowedGameAddress(parts.sGameAddress, m_allowedDomains))
+        return;
     std::wstring loginText = parts.sLoginText;
     if (IsPercentEncoded(loginText))
         loginText = DecodeLoginText(loginText);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDialog;
 
@@ -45,6 +46,7 @@ private:
     CLoginPeer m_peer;
     CDialog* m_pEndTarget;
     std::wstring m_sQQSignInPrefix;
-    std::unique_ptr<CQQLogin> m_pQQWindow;  // QQWindow
+    std::vector<std::wstring> m_allowedDomains;  // a game address must lie in one of them
+    std::unique_ptr<CQQLogin> m_pQQWindow;       // QQWindow
     bool m_bRefusing = false;
 };

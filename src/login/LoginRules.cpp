@@ -1,9 +1,13 @@
 #include "login/LoginRules.h"
 
+#include "base/AsciiCase.h"
+#include "net/HttpAddress.h"
+#include "store/ServerSettingsRules.h"
+
 LoginNavigation ClassifyLoginNavigation(std::wstring_view url, std::wstring_view qqSignInPrefix) noexcept
 {
     if (url.substr(0, 4) != L"app:") {
-        if (!qqSignInPrefix.empty() && url.find(qqSignInPrefix) != std::wstring_view::npos)
+        if (!qqSignInPrefix.empty() && StartsWithIgnoringAsciiCase(url, qqSignInPrefix))
             return LoginNavigation::OpenQQSignIn;
         return LoginNavigation::PassOn;
     }
@@ -31,6 +35,14 @@ LoadGameAddress SplitLoadGame(std::wstring_view url)
     parts.sLoginText.assign(url.substr(15, bar - 15));
     parts.sGameAddress.assign(url.substr(bar + 1));
     return parts;
+}
+
+bool IsAllowedGameAddress(std::wstring_view address, const std::vector<std::wstring>& allowedDomains)
+{
+    if (!IsAddressSetting(address))
+        return false;
+    const std::optional<std::wstring_view> host = HostOfUrl(address);
+    return host && IsAllowedHost(*host, allowedDomains);
 }
 
 TabTitle BuildTabTitle(std::wstring_view text)

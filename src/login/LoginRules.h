@@ -4,17 +4,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class LoginNavigation {
     PassOn,        // an ordinary address, left to the browser
-    OpenQQSignIn,  // contains the QQ sign-in page prefix: cancelled, the sign-in window opens
+    OpenQQSignIn,  // begins with the QQ sign-in page prefix: cancelled, the sign-in window opens
     LoadGame,      // app: commands, all cancelled
     ExitGame,
     Minimize,
     UnknownCommand,
 };
 
-// qqSignInPrefix empty never matches.
+// qqSignInPrefix empty never matches. Only an address that begins with it (ASCII case ignored)
+// opens the sign-in window: one that merely carries it elsewhere would have that window load
+// any page.
 LoginNavigation ClassifyLoginNavigation(std::wstring_view url, std::wstring_view qqSignInPrefix) noexcept;
 
 // "app://loadgame" + one separator + login text + "|" + game address. Without a "|" from
@@ -24,6 +27,10 @@ struct LoadGameAddress {
     std::wstring sGameAddress;
 };
 LoadGameAddress SplitLoadGame(std::wstring_view url);
+
+// The elevated game window opens the game address: it must be an http or https address (an
+// address setting's form) whose host is one of the allowed domains or below one.
+bool IsAllowedGameAddress(std::wstring_view address, const std::vector<std::wstring>& allowedDomains);
 
 // Only a text with "%" in it is taken as percent-encoded.
 constexpr bool IsPercentEncoded(std::wstring_view loginText) noexcept

@@ -1,5 +1,6 @@
 #include "net/HttpGet.h"
 
+#include "framework/FileEntry.h"
 #include "store/ServerSettings.h"
 #include "net/HttpLimits.h"
 #include "net/HttpSlots.h"
@@ -157,16 +158,13 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     const std::wstring partPath = std::wstring(request.m_pszFilePath) + L".part";
     // Names made anew, never ones already there: a name planted beforehand as a link to someone's
     // own file, or with access of its own, would hand them what is downloaded (and run elevated).
-    for (const wchar_t* pszPath : {request.m_pszFilePath, partPath.c_str()}) {
-        if (!::DeleteFileW(pszPath) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-            return LastFailure();
-    }
-    HANDLE hFile = ::CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!DeleteFileItself(request.m_pszFilePath))
+        return LastFailure();
+    HANDLE hFile = CreateFileAnew(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr).Release();
     if (hFile == INVALID_HANDLE_VALUE)
         return LastFailure();
     if (!slots.KeepFile(hFile)) {
-        ::DeleteFileW(partPath.c_str());
+        DeleteFileItself(partPath.c_str());
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
     }
 
@@ -207,7 +205,7 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     const DWORD nError = nLoopError != ERROR_SUCCESS                 ? nLoopError
                          : IsCompleteDownload(nTotal, contentLength) ? ::GetLastError()
                                                                      : ERROR_HANDLE_EOF;
-    ::DeleteFileW(partPath.c_str());
+    DeleteFileItself(partPath.c_str());
     return Failed(nError);
 }
 

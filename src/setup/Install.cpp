@@ -8,6 +8,7 @@
 #include "protocol/StartProgram.h"
 #include "ui/SkinMessageBox.h"
 #include "framework/ComOwners.h"
+#include "framework/FileEntry.h"
 
 #include <windows.h>
 
@@ -56,7 +57,7 @@ bool SamePathIgnoringCase(const wchar_t* a, const wchar_t* b) noexcept
 // (an installed copy still running) keeps its file, which the comparison below then judges.
 void CopyIntoFreshFile(const wchar_t* pszFrom, const wchar_t* pszTo)
 {
-    if (::DeleteFileW(pszTo) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
+    if (DeleteFileItself(pszTo))
         ::CopyFileW(pszFrom, pszTo, TRUE);
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/StorePathsRules.h"
 #include "store/StorePaths.h"
+#include "framework/FileEntry.h"
 #include "framework/Handles.h"
 #include "framework/ComOwners.h"
 
@@ -13,6 +14,12 @@ namespace {
 bool FileExists(const wchar_t* pszPath) noexcept
 {
     return pszPath && *pszPath && ::GetFileAttributesW(pszPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Whether a file stood there and was removed itself (a link as the link, never its target).
+bool DeleteShortcutFile(const wchar_t* pszPath)
+{
+    return FileExists(pszPath) && DeleteFileItself(pszPath);
 }
 
 bool CommonDesktopFolder(PathText& out) noexcept
@@ -54,7 +61,7 @@ bool CreateDesktopShortcut(const wchar_t* pszTarget)
     // A per-user link of the same name, left by an older installation, would show twice.
     PathText formerLink;
     if (FormerDesktopShortcutPath(formerLink))
-        ::DeleteFileW(formerLink);
+        DeleteFileItself(formerLink);
     return CreateShortcut(linkPath, pszTarget, LauncherName, L"/KavrinD");
 }
 
@@ -77,7 +84,7 @@ bool DeleteDesktopShortcut(const wchar_t* pszName)
     if (!pszName || !*pszName || !CommonDesktopFolder(desktop) ||
         !MakeShortcutPath(desktop, pszName, linkPath, kPathChars))
         return false;
-    return ::DeleteFileW(linkPath) != FALSE;
+    return DeleteShortcutFile(linkPath);
 }
 
 bool DeleteStartMenuShortcut(const wchar_t* pszName)
@@ -85,5 +92,5 @@ bool DeleteStartMenuShortcut(const wchar_t* pszName)
     PathText linkPath;
     if (!pszName || !*pszName || !StartMenuShortcutPath(pszName, linkPath))
         return false;
-    return ::DeleteFileW(linkPath) != FALSE;
+    return DeleteShortcutFile(linkPath);
 }

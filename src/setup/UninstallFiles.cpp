@@ -1,6 +1,6 @@
 #include "setup/UninstallFiles.h"
 
-#include "framework/Handles.h"
+#include "framework/FileEntry.h"
 
 #include <windows.h>
 
@@ -50,9 +50,7 @@ int WriteBatchFile(const wchar_t* pszPath, std::string_view text)
 {
     // The script runs elevated: a file or link planted under its name beforehand must not lend it
     // lines of its own or send the text elsewhere, so the name is freed and made anew.
-    ::DeleteFileW(pszPath);
-    COwnedFile file(
-        ::CreateFileW(pszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    COwnedFile file = CreateFileAnew(pszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr);
     if (!file)
         return -1;
     DWORD cbWritten = 0;

@@ -86,7 +86,7 @@ bool StartHiddenAtIdle(const std::wstring& scriptPath)
     const std::wstring cmd = systemFolder + L"\\cmd.exe";
     std::wstring commandLine = L"cmd.exe /D /V:OFF /S /C \"\"" + scriptPath + L"\"\"";
     // The script's "cd\" goes to the root of the system drive, where users may create files: its
-    // "ping" is looked up along PATH only, not there first.
+    // ping is named by its full path, and anything else is looked up along PATH only, not there.
     std::wstring environment = ScriptEnvironment(OwnEnvironmentBlock());
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
@@ -103,11 +103,24 @@ bool StartHiddenAtIdle(const std::wstring& scriptPath)
 
 namespace {
 
+AnsiLeadBytes SystemLeadBytes()
+{
+    AnsiLeadBytes lead;
+    CPINFO info{};
+    if (!::GetCPInfo(CP_ACP, &info))
+        return lead;
+    for (size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
+        for (unsigned b = info.LeadByte[i]; b <= info.LeadByte[i + 1] && b < 256; ++b)
+            lead.set(b);
+    }
+    return lead;
+}
+
 bool ReadableBytes(const std::wstring& path, std::string& bytes)
 {
     const bool bConsoleReadsAnsi = ::GetOEMCP() == ::GetACP();
     bool bLost = false;
-    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi);
+    return ToAnsi(path, bytes, bLost) && IsScriptReadablePath(bytes, bLost, bConsoleReadsAnsi, SystemLeadBytes());
 }
 
 // The form of the path (long, else short) whose bytes the script reads right, with those bytes.
@@ -153,7 +166,12 @@ std::wstring StartSelfDeleteScript(const std::wstring& exePath)
 
     const std::wstring folder(ScriptFolderOf(exePath));
     const SelfDeleteForm form = ChooseSelfDeleteForm(CountFiles(folder.c_str()));
-    const std::optional<std::string> text = BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes);
+    std::string pingBytes;
+    const std::wstring systemFolder = SystemFolder();
+    if (systemFolder.empty() || !ReadableBytes(systemFolder + L"\\ping.exe", pingBytes))
+        return std::wstring();
+    const std::optional<std::string> text =
+        BuildSelfDeleteScript(form, exeBytes, folderBytes, scriptBytes, pingBytes, SystemLeadBytes());
     if (!text || WriteBatchFile(scriptPath.c_str(), *text) < 0)
         return std::wstring();
     return StartHiddenAtIdle(scriptPath) ? scriptPath : std::wstring();

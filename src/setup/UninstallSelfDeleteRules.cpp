@@ -13,12 +13,19 @@ std::wstring_view ScriptFolderOf(std::wstring_view exePath) noexcept
     return slash == std::string_view::npos ? exePath : exePath.substr(0, slash);
 }
 
-bool IsBatchSafePath(std::string_view path) noexcept
+bool IsBatchSafePath(std::string_view path, const AnsiLeadBytes& leadBytes) noexcept
 {
     if (path.empty())
         return false;
-    for (char ch : path) {
-        unsigned char byte = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char ch = path[i];
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        if (leadBytes.test(byte)) {
+            // The trail byte belongs to this character; none at the end is a cut character.
+            if (++i == path.size() || path[i] == '\0')
+                return false;
+            continue;
+        }
         if (byte < 0x20 || byte == 0x7F)
             return false;
         switch (ch) {
@@ -53,13 +60,15 @@ std::string QuoteForBatch(std::string_view path)
 }
 
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view folderPath, std::string_view scriptPath)
+                                                 std::string_view folderPath, std::string_view scriptPath,
+                                                 std::string_view pingPath, const AnsiLeadBytes& leadBytes)
 {
-    if (!IsBatchSafePath(exePath) || !IsBatchSafePath(scriptPath) ||
-        (form == SelfDeleteForm::Long && !IsBatchSafePath(folderPath)))
+    if (!IsBatchSafePath(exePath, leadBytes) || !IsBatchSafePath(scriptPath, leadBytes) ||
+        !IsBatchSafePath(pingPath, leadBytes) ||
+        (form == SelfDeleteForm::Long && !IsBatchSafePath(folderPath, leadBytes)))
         return std::nullopt;
     const std::string exe = QuoteForBatch(exePath);
-    std::string text = "cd\\\r\n:delexe\r\nping -n 1 127.0.0.1\r\n";
+    std::string text = "cd\\\r\n:delexe\r\n" + QuoteForBatch(pingPath) + " -n 1 127.0.0.1\r\n";
     text += "del " + exe + "\r\n";
     text += "if exist " + exe + " goto :delexe\r\n";
     // "del X:" would empty that drive's current folder, whatever it is.
@@ -73,9 +82,10 @@ std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::strin
     return text;
 }
 
-bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept
+bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi,
+                          const AnsiLeadBytes& leadBytes) noexcept
 {
-    if (bCharactersLost || !IsBatchSafePath(ansiPath))
+    if (bCharactersLost || !IsBatchSafePath(ansiPath, leadBytes))
         return false;
     if (bConsoleReadsAnsi)
         return true;

@@ -3,6 +3,7 @@
 // double quotes with "%" doubled, and a path that no quoting can keep literal is refused.
 #pragma once
 
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,15 @@ SelfDeleteForm ChooseSelfDeleteForm(long nFilesInFolder) noexcept;
 // path: in a double-byte code page a trail byte may have the backslash's value (GBK "乗" is 81 5C).
 std::wstring_view ScriptFolderOf(std::wstring_view exePath) noexcept;
 
-// False for an empty path and for one holding a byte that cmd or del would read as syntax even
-// inside quotes: the double quote, the wildcards * ? < >, "|" and control characters. All of them
-// are invalid in Windows file names anyway.
-bool IsBatchSafePath(std::string_view path) noexcept;
+// The lead bytes of the ANSI code page's double-byte characters (none in a single-byte code page).
+// cmd reads such a character whole, so its trail byte is no character of its own: in GBK "亅" is
+// 81 7C, and that 7C is no "|".
+using AnsiLeadBytes = std::bitset<256>;
+
+// False for an empty path and for one holding a character that cmd or del would read as syntax
+// even inside quotes: the double quote, the wildcards * ? < >, "|" and control characters. All of
+// them are invalid in Windows file names anyway. A lead byte without its trail byte is refused.
+bool IsBatchSafePath(std::string_view path, const AnsiLeadBytes& leadBytes = {}) noexcept;
 
 // The path in double quotes with "%" doubled, so that cmd's variable expansion leaves it alone.
 // Only for paths that pass IsBatchSafePath.
@@ -30,14 +36,17 @@ std::string QuoteForBatch(std::string_view path);
 
 // The whole script, each line ending in CR LF; nothing when a path is not batch-safe. The folder is
 // the executable's (ScriptFolderOf, converted as the executable's path was). An executable directly
-// in a drive's root gets the short form.
+// in a drive's root gets the short form. ping is named by pingPath, its full path in the system
+// folder: the script's "cd\" lands in the drive root, where users may plant a "ping" of their own.
 std::optional<std::string> BuildSelfDeleteScript(SelfDeleteForm form, std::string_view exePath,
-                                                 std::string_view folderPath, std::string_view scriptPath);
+                                                 std::string_view folderPath, std::string_view scriptPath,
+                                                 std::string_view pingPath, const AnsiLeadBytes& leadBytes = {});
 
 // Whether a path's ANSI bytes, as the conversion gave them, name the file for the script: no
 // character may have been replaced, and bytes beyond ASCII are read right only when the script's
 // console reads the ANSI code page. Otherwise the caller tries the short path, or writes nothing.
-bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi) noexcept;
+bool IsScriptReadablePath(std::string_view ansiPath, bool bCharactersLost, bool bConsoleReadsAnsi,
+                          const AnsiLeadBytes& leadBytes = {}) noexcept;
 
 // The environment block (entries "name=value", each ending in NUL, one more NUL after the last)
 // for the script's cmd: the given one with NoDefaultCurrentDirectoryInExePath=1 in place of any

@@ -62,7 +62,8 @@ class UninstallScenarios(SetupCase):
         self.assertEqual(lines, [
             b"cd\\",
             b":delexe",
-            b"ping -n 1 127.0.0.1",
+            # By its full path: a ping planted in the drive root the script changes to never runs.
+            b'"C:\\windows\\system32\\ping.exe" -n 1 127.0.0.1',
             b'del "' + INSTALLED.encode() + b'"',
             b'if exist "' + INSTALLED.encode() + b'" goto :delexe',
             b'del "' + script + b'"',

@@ -152,11 +152,14 @@ std::string_view FolderOf(std::string_view path)
 }
 
 // The script read as cmd reads it; returns the folder it removes (empty when none).
+constexpr std::string_view kPing = "C:\\windows\\system32\\ping.exe";
+
 std::string CheckScript(const std::string& script, SelfDeleteForm form, std::string_view exe, std::string_view self)
 {
     const std::vector<std::string_view> lines = Lines(script);
     FUZZ_CHECK(lines.size() == 6 || lines.size() == 8);
-    FUZZ_CHECK(lines[0] == "cd\\" && lines[1] == ":delexe" && lines[2] == "ping -n 1 127.0.0.1");
+    FUZZ_CHECK(lines[0] == "cd\\" && lines[1] == ":delexe" &&
+               lines[2] == "\"" + std::string(kPing) + "\" -n 1 127.0.0.1");
     FUZZ_CHECK(PathOf(lines[3], "del ", "") == std::string(exe));
     FUZZ_CHECK(PathOf(lines[4], "if exist ", " goto :delexe") == std::string(exe));
     FUZZ_CHECK(PathOf(lines.back(), "del ", "") == std::string(self));
@@ -190,7 +193,7 @@ void CheckBytes(std::string_view exe, std::string_view self, long nFiles)
     // The folder as the launcher passes it for a path whose bytes are all single-byte characters.
     const std::string_view folder = FolderOf(exe);
     for (SelfDeleteForm f : {SelfDeleteForm::Short, SelfDeleteForm::Long}) {
-        const std::optional<std::string> script = BuildSelfDeleteScript(f, exe, folder, self);
+        const std::optional<std::string> script = BuildSelfDeleteScript(f, exe, folder, self, kPing);
         const bool folderSafe = f == SelfDeleteForm::Short || IsSafe(folder);
         FUZZ_CHECK(script.has_value() == (IsSafe(exe) && IsSafe(self) && folderSafe));
         if (script)
@@ -198,8 +201,18 @@ void CheckBytes(std::string_view exe, std::string_view self, long nFiles)
     }
 }
 
+// GBK's lead bytes: 81 to FE.
+AnsiLeadBytes GbkLeadBytes()
+{
+    AnsiLeadBytes lead;
+    for (unsigned b = 0x81; b <= 0xFE; ++b)
+        lead.set(b);
+    return lead;
+}
+
 void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view self)
 {
+    const AnsiLeadBytes gbk = GbkLeadBytes();
     const std::optional<std::string> exeBytes = cp.Encode(exe);
     const std::optional<std::string> selfBytes = cp.Encode(self);
     if (!exeBytes || !selfBytes)
@@ -214,12 +227,12 @@ void CheckGbk(const CCodePage936& cp, std::wstring_view exe, std::wstring_view s
     // A path whose characters are all allowed stays allowed in GBK: cmd reads the code page's
     // double-byte characters whole, so a trail byte of 0x7C is no "|".
     const bool exeSafe = IsSafeText(exe), selfSafe = IsSafeText(self);
-    FUZZ_CHECK(IsBatchSafePath(*exeBytes) == exeSafe);
-    FUZZ_CHECK(IsBatchSafePath(*selfBytes) == selfSafe);
+    FUZZ_CHECK(IsBatchSafePath(*exeBytes, gbk) == exeSafe);
+    FUZZ_CHECK(IsBatchSafePath(*selfBytes, gbk) == selfSafe);
     if (!exeSafe || !selfSafe || !IsSafeText(folder))
         return;
     const std::optional<std::string> script =
-        BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes);
+        BuildSelfDeleteScript(SelfDeleteForm::Long, *exeBytes, *folderBytes, *selfBytes, kPing, gbk);
     FUZZ_CHECK(script.has_value());
     const std::optional<std::wstring> text = cp.Decode(*script);
     FUZZ_CHECK(text.has_value());

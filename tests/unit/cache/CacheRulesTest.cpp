@@ -27,16 +27,4 @@ TEST(LoaderAddress, PatternInAnyLetterCase)
         EXPECT_EQ(IsLoaderCacheAddress(c.address), c.bLoader) << testing::PrintToString(std::wstring(c.address));
 }
 
-TEST(ExtendedLengthPath, FormsOfFullPaths)
-{
-    EXPECT_EQ(ExtendedLengthPath(L"C:\\users\\a\\x"), L"\\\\?\\C:\\users\\a\\x");
-    EXPECT_EQ(ExtendedLengthPath(L"c:\\"), L"\\\\?\\c:\\");
-    EXPECT_EQ(ExtendedLengthPath(L"\\\\server\\share\\dir"), L"\\\\?\\UNC\\server\\share\\dir");
-    EXPECT_EQ(ExtendedLengthPath(L"\\\\?\\C:\\already"), L"\\\\?\\C:\\already");
-    EXPECT_EQ(ExtendedLengthPath(L"\\\\.\\PhysicalDrive0"), L"");
-    EXPECT_EQ(ExtendedLengthPath(L"relative\\dir"), L"");
-    EXPECT_EQ(ExtendedLengthPath(L"C:relative"), L"");
-    EXPECT_EQ(ExtendedLengthPath(L""), L"");
-}
-
 }  // namespace

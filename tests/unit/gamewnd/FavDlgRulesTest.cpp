@@ -22,6 +22,12 @@ TEST(FavoriteFileName, StaysOneNameInsideTheFolder)
         {L"nul.txt", L"_nul.txt"},
         {L"Com7", L"_Com7"},
         {L"COM0", L"COM0"},
+        // Superscript digits name the ports too.
+        {L"COM\u00B9", L"_COM\u00B9"},
+        {L"com\u00B2.url", L"_com\u00B2.url"},
+        {L"LPT\u00B3", L"_LPT\u00B3"},
+        {L"lpt\u00B2 .x", L"_lpt\u00B2 .x"},
+        {L"COM\u2074", L"COM\u2074"},
         {L"CONSOLE", L"CONSOLE"},
         {L"lpt1 ", L"_lpt1"},
         {L"", L""},
@@ -39,6 +45,8 @@ TEST(FavoriteFileName, LengthIsBoundedWithoutHalfCharacters)
     std::wstring name = FavoriteFileName(pairs);
     EXPECT_EQ(name.size(), 126u);
     EXPECT_TRUE(name.back() >= 0xDC00 && name.back() <= 0xDFFF);
+    // Half a pair the text itself ends with goes too, also when blanks or dots hid it.
+    EXPECT_EQ(FavoriteFileName(std::wstring(L"ab") + wchar_t(0xD83D) + L" ."), L"ab");
     // A cut that leaves trailing dots trims them too.
     EXPECT_EQ(FavoriteFileName(L"abc...def", 6), L"abc");
 }

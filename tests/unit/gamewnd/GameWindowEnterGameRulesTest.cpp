@@ -89,4 +89,40 @@ TEST(EnterGame, ProgramPathLiesInTheInstallFolderAndFitsItsBuffer)
     EXPECT_EQ(SiblingProgramPath(L"", L"Demo"), L"");
 }
 
+TEST(EnterGame, TheLaunchersOwnProgramsAreNeverStarted)
+{
+    const wchar_t kRunning[] = L"C:\\ProgramData\\Morvane\\GameLogin\\Quillon.EXE";
+    const struct {
+        const wchar_t* name;
+        bool bOwn;
+    } cases[] = {
+        {L"Kavrin", true},    {L"KAVRIN", true},  {L"Kavrin.exe", true},  {L"NewKavrin", true},
+        {L"Oldkavrin", true}, {L"Quillon", true}, {L"Quillon.exe", true}, {L"Kavrin2", false},
+        {L"Kavrin.", false},  {L"Ombrel", false}, {L"Demo", false},       {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLauncherOwnProgram(c.name, kRunning), c.bOwn) << testing::PrintToString(std::wstring(c.name));
+    EXPECT_TRUE(IsLauncherOwnProgram(L"Tab", L"tab.exe"));
+    EXPECT_FALSE(IsLauncherOwnProgram(L"Demo", L""));
+}
+
+TEST(EnterGame, OneStartOfAProgramPerInterval)
+{
+    CSiblingStartPace pace;
+    EXPECT_TRUE(pace.Allows(L"Demo", 1000));
+    EXPECT_FALSE(pace.Allows(L"Demo", 1001));
+    EXPECT_FALSE(pace.Allows(L"DEMO", 1000 + kSiblingStartIntervalMs - 1));
+    EXPECT_TRUE(pace.Allows(L"Other", 1002));
+    EXPECT_TRUE(pace.Allows(L"Demo", 1000 + kSiblingStartIntervalMs));
+    EXPECT_FALSE(pace.Allows(L"Demo", 1000 + kSiblingStartIntervalMs + 10));
+    // Ever new names are held to a bounded list while it is full.
+    CSiblingStartPace many;
+    int nAllowed = 0;
+    for (int i = 0; i < 1000; ++i)
+        nAllowed += many.Allows(L"P" + std::to_wstring(i), 50000) ? 1 : 0;
+    EXPECT_LT(nAllowed, 1000);
+    EXPECT_GT(nAllowed, 1);
+    EXPECT_TRUE(many.Allows(L"P999", 50000 + kSiblingStartIntervalMs));
+}
+
 }  // namespace

@@ -25,7 +25,10 @@ TEST(LoginNavigation, CommandWordsAreExactAndEveryAppAddressIsACommand)
         {L"APP://loadgame|x|y", LoginNavigation::PassOn},
         {L"http://www.tessaly.example.com/tq/", LoginNavigation::PassOn},
         {L"http://room.tessaly.example.com/qq.aspx?from=tq", LoginNavigation::OpenQQSignIn},
-        {L"http://x.example.com/go?to=http://room.tessaly.example.com/qq.aspx?a", LoginNavigation::OpenQQSignIn},
+        {L"HTTP://ROOM.tessaly.example.com/qq.aspx?from=tq", LoginNavigation::OpenQQSignIn},
+        // Carrying the prefix elsewhere is no sign-in address.
+        {L"http://x.example.com/go?to=http://room.tessaly.example.com/qq.aspx?a", LoginNavigation::PassOn},
+        {L"file:///C:/x.htm#http://room.tessaly.example.com/qq.aspx?", LoginNavigation::PassOn},
         {L"http://room.tessaly.example.com/qq.aspx", LoginNavigation::PassOn},
         // An app: address is a command even when it names the sign-in page.
         {L"app://exitgame|http://room.tessaly.example.com/qq.aspx?", LoginNavigation::ExitGame},
@@ -56,6 +59,33 @@ TEST(LoadGame, LoginTextAndGameAddressAroundTheFirstBar)
         EXPECT_EQ(parts.sLoginText, c.login) << testing::PrintToString(std::wstring(c.url));
         EXPECT_EQ(parts.sGameAddress, c.game) << testing::PrintToString(std::wstring(c.url));
     }
+}
+
+TEST(LoadGame, GameAddressesAreWebAddressesOfTheAllowedDomains)
+{
+    const std::vector<std::wstring> domains = {L"tessaly.example.com", L"kavrin.example.com"};
+    const struct {
+        const wchar_t* address;
+        bool bAllowed;
+    } cases[] = {
+        {L"http://s3.tessaly.example.com/play?a=1|b", true},
+        {L"https://tessaly.example.com/", true},
+        {L"HTTP://S3.TESSALY.EXAMPLE.COM:8080/x", true},
+        {L"file:///C:/windows/win.ini", false},
+        {L"javascript:alert(1)", false},
+        {L"ftp://s3.tessaly.example.com/", false},
+        {L"http://evil.example.org/", false},
+        {L"http://eviltessaly.example.com/", false},
+        {L"http://tessaly.example.com.evil.org/", false},
+        {L"http://tessaly.example.com@evil.org/", false},
+        {L"http://s3.tessaly.example.com/a b", false},
+        {L"http://", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAllowedGameAddress(c.address, domains), c.bAllowed)
+            << testing::PrintToString(std::wstring(c.address));
+    EXPECT_FALSE(IsAllowedGameAddress(L"http://s3.tessaly.example.com/", {}));
 }
 
 TEST(TabTitle, ServerMiddleAndAccount)

@@ -18,13 +18,14 @@ std::vector<std::string> Lines(const std::string& text)
 
 const char kExe[] = "C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe";
 const char kScript[] = "C:\\users\\bob\\Temp\\Del1A2B.tmp.bat";
+const char kPing[] = "C:\\windows\\system32\\ping.exe";
 
 // The script for an ASCII executable path, whose folder is its text up to the last backslash.
 std::optional<std::string> Build(SelfDeleteForm form, std::string_view exe, std::string_view script)
 {
     const size_t slash = exe.rfind('\\');
-    return BuildSelfDeleteScript(form, exe, exe.substr(0, slash == std::string_view::npos ? exe.size() : slash),
-                                 script);
+    return BuildSelfDeleteScript(form, exe, exe.substr(0, slash == std::string_view::npos ? exe.size() : slash), script,
+                                 kPing);
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ TEST(SelfDeleteScript, ShortFormLineByLine)
     std::vector<std::string> expected = {
         "cd\\",
         ":delexe",
-        "ping -n 1 127.0.0.1",
+        "\"C:\\windows\\system32\\ping.exe\" -n 1 127.0.0.1",
         "del \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\"",
         "if exist \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\" goto :delexe",
         "del \"C:\\users\\bob\\Temp\\Del1A2B.tmp.bat\"",
@@ -51,7 +52,7 @@ TEST(SelfDeleteScript, LongFormAlsoEmptiesAndRemovesTheFolder)
     std::vector<std::string> expected = {
         "cd\\",
         ":delexe",
-        "ping -n 1 127.0.0.1",
+        "\"C:\\windows\\system32\\ping.exe\" -n 1 127.0.0.1",
         "del \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\"",
         "if exist \"C:\\ProgramData\\Morvane\\GameLogin\\Kavrin.exe\" goto :delexe",
         "del \"C:\\ProgramData\\Morvane\\GameLogin\" /Q /F /A",
@@ -59,6 +60,44 @@ TEST(SelfDeleteScript, LongFormAlsoEmptiesAndRemovesTheFolder)
         "del \"C:\\users\\bob\\Temp\\Del1A2B.tmp.bat\"",
     };
     EXPECT_EQ(Lines(*text), expected);
+}
+
+// Only the ping of the system folder runs, whatever the drive root holds; a system folder no
+// quoting keeps literal gives no script.
+TEST(SelfDeleteScript, PingByItsFullPath)
+{
+    const std::string exe = kExe;
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Short, exe, "C:\\x", kScript, "D:\\100% win\\system32\\ping.exe");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Lines(*text)[2], "\"D:\\100%% win\\system32\\ping.exe\" -n 1 127.0.0.1");
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, exe, "C:\\x", kScript, ""));
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Short, exe, "C:\\x", kScript, "C:\\a|b\\ping.exe"));
+}
+
+// In a double-byte code page a trail byte is part of its character: GBK "亅" is 81 7C.
+TEST(SelfDeleteScript, TrailBytesOfDoubleByteCharactersAreNoSyntax)
+{
+    AnsiLeadBytes gbk;
+    for (unsigned b = 0x81; b <= 0xFE; ++b)
+        gbk.set(b);
+    const struct {
+        const char* path;
+        bool bSafeInGbk;
+        bool bSafeSingleByte;
+    } cases[] = {
+        {"D:\\\x81\x7C\\Kavrin.exe", true, false},
+        {"D:\\\xB8\xB8\x81\x7C.exe", true, false},
+        {"D:\\\x81\x7C|.exe", false, false},  // a real "|" after the character
+        {"D:\\ab\x81", false, true},          // a lead byte without its trail
+        {"D:\\\xE4\xBA\x85\\x", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsBatchSafePath(c.path, gbk), c.bSafeInGbk) << testing::PrintToString(std::string(c.path));
+        EXPECT_EQ(IsBatchSafePath(c.path), c.bSafeSingleByte) << testing::PrintToString(std::string(c.path));
+    }
+    const std::string exe = "D:\\\x81\x7C\\Kavrin.exe";
+    EXPECT_TRUE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\\x81\x7C", kScript, kPing, gbk));
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\\x81\x7C", kScript, kPing));
 }
 
 TEST(SelfDeleteScript, LongFormOnlyWhenTheExecutableIsAlone)
@@ -92,13 +131,13 @@ TEST(SelfDeleteScript, LongFormEmptiesTheFolderGivenNotOneCutFromTheBytes)
 {
     // D:\Games\乗.exe in GBK: the last 0x5C byte is the trail of 乗.
     const std::string exe = "D:\\Games\\\x81\x5C.exe";
-    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\Games", kScript);
+    auto text = BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\Games", kScript, kPing);
     ASSERT_TRUE(text);
     std::vector<std::string> lines = Lines(*text);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[5], "del \"D:\\Games\" /Q /F /A");
     EXPECT_EQ(lines[6], "rd \"D:\\Games\"");
-    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\a\"b", kScript));
+    EXPECT_FALSE(BuildSelfDeleteScript(SelfDeleteForm::Long, exe, "D:\\a\"b", kScript, kPing));
 }
 
 // Characters a Windows path may hold that mean something to cmd stay literal: inside double

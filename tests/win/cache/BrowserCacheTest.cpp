@@ -108,6 +108,91 @@ TEST(ClearBrowserCaches, StartsOnItsOwnThread)
     EXPECT_FALSE(Exists(flash));
 }
 
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// The player's own shell folder values point the clearing elsewhere for the time of a test.
+class CShellFolderValue {
+public:
+    CShellFolderValue(const wchar_t* name, const std::wstring& path) : m_name(name)
+    {
+        wchar_t old[MAX_PATH]{};
+        DWORD cb = sizeof(old);
+        m_bHadOld =
+            ::RegGetValueW(HKEY_CURRENT_USER, kUserShellFolders, name,
+                           RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &m_type, old, &cb) == ERROR_SUCCESS;
+        m_old = old;
+        Set(REG_SZ, path);
+    }
+    ~CShellFolderValue()
+    {
+        if (m_bHadOld)
+            Set(m_type, m_old);
+        else
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kUserShellFolders, m_name);
+    }
+
+private:
+    void Set(DWORD type, const std::wstring& value)
+    {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, kUserShellFolders, m_name, type, value.c_str(),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+
+    const wchar_t* m_name;
+    DWORD m_type = REG_SZ;
+    std::wstring m_old;
+    bool m_bHadOld = false;
+};
+
+DWORD RunClearing()
+{
+    HANDLE hThread = ::CreateThread(nullptr, 0, ClearBrowserCaches, nullptr, 0, nullptr);
+    if (!hThread)
+        return ~0u;
+    DWORD dwResult = ~0u;
+    if (::WaitForSingleObject(hThread, 60000) == WAIT_OBJECT_0)
+        ::GetExitCodeThread(hThread, &dwResult);
+    ::CloseHandle(hThread);
+    return dwResult;
+}
+
+// The per-user values are the player's to write: pointed outside the profile, directly or through
+// a link inside it, they leave the folder there alone, and the clearing says so.
+TEST(ClearBrowserCaches, FoldersOutsideTheProfileStay)
+{
+    CTestTree victim(L"kavrin-victim", L"C:\\");
+    victim.MakeFolder(L"Macromedia");
+    victim.MakeFolder(L"Macromedia\\Flash Player");
+    victim.MakeFolder(L"Macromedia\\Flash Player\\#SharedObjects");
+    victim.MakeFile(L"Macromedia\\Flash Player\\#SharedObjects\\precious.sol", "precious");
+    victim.MakeFile(L"precious.txt", "precious");
+    CTestTree inside(L"kavrin-cache-link");
+    ASSERT_TRUE(inside.PlantLink(L"cache", victim.Root()));
+
+    const struct {
+        const wchar_t* value;
+        std::wstring path;
+    } cases[] = {
+        {L"Cache", victim.Root()},
+        {L"Cache", inside.Path(L"cache")},
+        {L"AppData", victim.Root()},
+        {L"AppData", inside.Path(L"cache")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.value) + L" " + c.path));
+        CShellFolderValue value(c.value, c.path);
+        EXPECT_EQ(RunClearing(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "reported as not cleared";
+        EXPECT_EQ(ReadAll(victim.Path(L"precious.txt")), "precious");
+        EXPECT_EQ(ReadAll(victim.Path(L"Macromedia\\Flash Player\\#SharedObjects\\precious.sol")), "precious");
+    }
+    // Inside the profile the folder goes as before.
+    CTestTree own(L"kavrin-own-cache");
+    own.MakeFile(L"cached.htm");
+    CShellFolderValue value(L"Cache", own.Root());
+    EXPECT_EQ(RunClearing(), 0u);
+    EXPECT_FALSE(Exists(own.Path(L"cached.htm")));
+}
+
 const wchar_t kContentKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Content";
 
 TEST(SetCacheLimit, WritesOnlyIntoAnExistingKey)

@@ -56,11 +56,11 @@ int RunUnix(const char* program, std::initializer_list<std::string> args)
     return 0;
 }
 
-CTestTree::CTestTree(const wchar_t* name)
+CTestTree::CTestTree(const wchar_t* name, const wchar_t* parent)
 {
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
-    m_root = std::wstring(temp) + name;
+    m_root = std::wstring(parent ? parent : temp) + name;
     if (Exists(m_root)) {
         RunUnix("/bin/rm", {"-rf", UnixPath(m_root)});
         WaitUntil([&] { return !Exists(m_root); });

@@ -7,10 +7,11 @@
 
 #include <string>
 
-// A fresh folder under the temporary folder, removed (from the Unix side) on destruction.
+// A fresh folder under parent (the temporary folder, inside the user's profile, when none is
+// given), removed (from the Unix side) on destruction.
 class CTestTree {
 public:
-    explicit CTestTree(const wchar_t* name);
+    explicit CTestTree(const wchar_t* name, const wchar_t* parent = nullptr);
     ~CTestTree();
     const std::wstring& Root() const { return m_root; }
     std::wstring Path(const std::wstring& relative) const { return m_root + L"\\" + relative; }

@@ -2,6 +2,8 @@
 #include "gamewnd/FavDlg.h"
 #include "pages/HtmlPageIds.h"
 
+#include "TestTree.h"
+
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,28 @@ TEST(Favorites, ShortcutFileIsTheSevenAnsiLinesInsideTheFolder)
               "=19,2\r\n[InternetShortcut]\r\nURL=http://b/\r\nIDList=\r\n");
     ::DeleteFileW(path.c_str());
     ::RemoveDirectoryW(folder.c_str());
+}
+
+// The Favorites value is the player's to write, and names in it can be planted as links: the
+// elevated launcher writes only inside the player's profile and never through a link.
+TEST(Favorites, NothingOutsideTheProfileNorThroughAPlantedLink)
+{
+    CTestTree victim(L"kavrin-fav-victim", L"C:\\");
+    victim.MakeFile(L"game.url", "precious");
+    victim.MakeFile(L"target.txt", "precious");
+    CTestTree inside(L"kavrin-fav-links");
+    ASSERT_TRUE(inside.PlantLink(L"favorites", victim.Root()));
+    ASSERT_TRUE(inside.PlantLink(L"game.url", victim.Path(L"target.txt")));
+
+    EXPECT_FALSE(WriteFavorite(victim.Root(), L"game", L"http://b/"));
+    EXPECT_FALSE(WriteFavorite(inside.Path(L"favorites"), L"game", L"http://b/"));
+    EXPECT_FALSE(WriteFavorite(inside.Root(), L"game", L"http://b/"));
+    EXPECT_EQ(ReadAll(victim.Path(L"game.url")), "precious");
+    EXPECT_EQ(ReadAll(victim.Path(L"target.txt")), "precious");
+    EXPECT_TRUE(Exists(inside.Path(L"game.url"))) << "the link stays where it cannot be removed as itself";
+    EXPECT_FALSE(Exists(victim.Path(L"new.url")));
+    EXPECT_TRUE(WriteFavorite(inside.Root(), L"new", L"http://b/"));
+    EXPECT_NE(ReadAll(inside.Path(L"new.url")).find("URL=http://b/"), std::string::npos);
 }
 
 TEST(Favorites, DialogProposesTheTitleAndWritesUnderTheNameTyped)

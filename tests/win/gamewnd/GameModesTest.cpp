@@ -113,7 +113,7 @@ TEST(GameModes, AcceptedLoginBecomesAGameTabOfThePeerAndEndsWithIt)
     {
         std::ofstream out(script.c_str(), std::ios::binary);
         out << "nav app://loadgame|S3\xE6\x9C\x8D-X\xE3\x80\x8B"
-               "abcdef-alice|http://127.0.0.1:1/s3/game.aspx\n";
+               "abcdef-alice|http://s3.tessaly.example.com/game.aspx\n";
     }
     ::DeleteFileW(report.c_str());
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_SCRIPT", script.c_str());

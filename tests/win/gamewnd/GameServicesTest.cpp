@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,69 @@ TEST(GameServices, InstalledSiblingProgramIsStartedForItsPage)
     ::DeleteFileW(marker.c_str());
     for (int i = 0; i < 50 && !::DeleteFileW(program.c_str()); ++i)
         ::Sleep(100);
+}
+
+int RunCount(const std::wstring& marker)
+{
+    std::ifstream in(marker.c_str(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = 0; (at = text.find("ran", at)) != std::string::npos; at += 3)
+        ++n;
+    return n;
+}
+
+// A page may name the launcher itself: every game window would start another launcher. And a
+// page repeating its request starts the program once.
+TEST(GameServices, NeverTheLaunchersOwnProgramsAndOneStartPerInterval)
+{
+    COleScope ole;
+    PathText folder = {};
+    ASSERT_TRUE(InstallFolder(folder));
+    ::SHCreateDirectoryExW(nullptr, folder, nullptr);
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring running = self;
+    running = running.substr(running.find_last_of(L'\\') + 1);
+    running = running.substr(0, running.size() - 4);
+    const std::wstring sibling = L"Repeated" + std::to_wstring(::GetCurrentProcessId());
+    std::vector<std::wstring> names = {L"Kavrin", L"NewKavrin", L"OldKavrin", running, sibling};
+    for (const std::wstring& name : names) {
+        const std::wstring program = std::wstring(folder) + L"\\" + name + L".exe";
+        ::DeleteFileW((program + L".ran").c_str());
+        ASSERT_TRUE(::CopyFileW(BesideTest(L"game_peer.exe").c_str(), program.c_str(), FALSE));
+    }
+
+    std::wstring title, url;
+    auto pFrame = RealFrame(nullptr, title, url);
+    ASSERT_TRUE(pFrame);
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        for (const std::wstring& name : names) {
+            const std::wstring request = L"app://entergame|" + name;
+            CMainFrameTestAccess::View(*pFrame).Navigate(request.c_str());
+            PumpFor(50);
+        }
+    }
+    const std::wstring siblingMarker = std::wstring(folder) + L"\\" + sibling + L".exe.ran";
+    const ULONGLONG end = ::GetTickCount64() + kGameTestTimeoutMs;
+    while (RunCount(siblingMarker) == 0 && ::GetTickCount64() < end)
+        PumpFor(50);
+    PumpFor(1000);
+    EXPECT_EQ(RunCount(siblingMarker), 1);
+    for (const std::wstring& name : names) {
+        const std::wstring program = std::wstring(folder) + L"\\" + name + L".exe";
+        if (name != sibling) {
+            EXPECT_EQ(RunCount(program + L".ran"), 0) << testing::PrintToString(name);
+        }
+    }
+    pFrame.reset();
+    PumpFor(0);
+    for (const std::wstring& name : names) {
+        const std::wstring program = std::wstring(folder) + L"\\" + name + L".exe";
+        ::DeleteFileW((program + L".ran").c_str());
+        for (int i = 0; i < 50 && !::DeleteFileW(program.c_str()); ++i)
+            ::Sleep(100);
+    }
 }
 
 }  // namespace

@@ -176,6 +176,21 @@ TEST(LoginFlow, AcceptedLoadGameEndsWithTheGameAddressAndNoCloseRequest)
     EXPECT_TRUE(::IsWindowEnabled(peer));
 }
 
+// The elevated game window opens the game address: a page naming another scheme or domain is
+// ignored, and the login goes on until an allowed one comes.
+TEST(LoginFlow, GameAddressesOutsideTheAllowedDomainsAreIgnored)
+{
+    CScriptedPeer peer;
+    CChildRun run = RunLogin(peer, 0,
+                             {L"nav app://loadgame|S3服-X》abcdef-alice|file:///C:/windows/win.ini",
+                              L"nav app://loadgame|S3服-X》abcdef-alice|http://evil.example.org/game.aspx",
+                              L"nav app://loadgame|S3服-X》abcdef-alice|http://tessaly.example.com@evil.example.org/",
+                              L"wait 500", kLoadGame});
+    ASSERT_EQ(run.dwExitCode, 0u);
+    ASSERT_EQ(peer.m_titles.size(), 1u) << "only the allowed address offers its title";
+    EXPECT_TRUE(run.Has(L"login-end game-address http://s3.tessaly.example.com/play?a=1|b"));
+}
+
 TEST(LoginFlow, RefusedLoadGameShowsTheMessageThenAsksThePeerToClose)
 {
     CScriptedPeer peer;
@@ -295,6 +310,16 @@ TEST(LoginFlow, QQSignInOpensItsWindowAndASecondOneReplacesIt)
     // Another window each time: the first is gone when the second is reported alone.
     EXPECT_NE(reports[0].substr(0, reports[0].find(L' ', 3)), reports[1].substr(0, reports[1].find(L' ', 3)));
     EXPECT_TRUE(peer.m_titles.empty());
+}
+
+// Only the sign-in address itself opens the QQ window, not one that merely carries it.
+TEST(LoginFlow, QQWindowOpensOnlyForTheSignInAddress)
+{
+    CScriptedPeer peer;
+    CChildRun run = RunLogin(peer, 0,
+                             {L"nav http://127.0.0.1:1/go?to=http://room.tessaly.example.com/qq.aspx?from=tq",
+                              L"wait 1500", L"report-qq", L"nav app://exitgame"});
+    EXPECT_TRUE(run.Starting(L"qq ").empty());
 }
 
 struct CFindWindow {

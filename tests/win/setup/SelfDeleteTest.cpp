@@ -133,6 +133,27 @@ TEST(SelfDelete, ScriptStartsInTheSystemFolderWithoutTheCurrentFolderLookup)
     EXPECT_EQ(_stricmp(lines[1].c_str(), Ansi(system).c_str()), 0) << lines[1];
 }
 
+// Wine's cmd looks in the current folder first whatever the environment says: a "ping" planted in
+// the drive root the script changes to must not run instead of the system's.
+TEST(SelfDelete, APingPlantedInTheDriveRootDoesNotRun)
+{
+    const std::wstring planted = L"C:\\ping.bat";
+    const std::wstring marker = L"C:\\kavrin-planted-ping-ran.txt";
+    ::DeleteFileW(marker.c_str());
+    ASSERT_TRUE(WriteTestFile(planted, ("@echo ran>\"" + Ansi(marker) + "\"\r\n").c_str()));
+    CTestFolder root(L"selfdel-ping");
+    const std::wstring exe = root / L"Kavrin.exe";
+    ASSERT_TRUE(WriteTestFile(exe));
+    ASSERT_TRUE(WriteTestFile(root / L"Statistic.ini"));
+    const std::wstring script = StartSelfDeleteScript(exe);
+    ASSERT_FALSE(script.empty());
+    EXPECT_TRUE(WaitFor([&] { return !Exists(exe) && !Exists(script); }));
+    EXPECT_FALSE(Exists(marker));
+    ::DeleteFileW(planted.c_str());
+    ::DeleteFileW(marker.c_str());
+    ::DeleteFileW(script.substr(0, script.size() - 4).c_str());
+}
+
 TEST(SelfDelete, LongFormRemovesTheFolderOfALoneExecutable)
 {
     CTestFolder root(L"selfdel-long");
