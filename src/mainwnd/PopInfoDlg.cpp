@@ -47,7 +47,7 @@ CPopInfoDlg::~CPopInfoDlg() = default;
 
 bool CPopInfoDlg::Open(HWND hMain)
 {
-    return !m_hWnd && Create(hMain) && m_hWnd && m_fetch.IsRunning();
+    return !m_hWnd && Create(hMain) && m_hWnd;
 }
 
 bool CPopInfoDlg::StartFetch()

@@ -20,7 +20,7 @@ public:
 
     // The main window's timer 4: creates the hidden modeless pop-up owned by hMain and starts
     // fetching the notice; once it has arrived the pop-up lays it out and shows it when hMain is
-    // visible, or closes when there is none to show. False when nothing was started.
+    // visible, or closes when there is none to show. False when the pop-up could not be created.
     bool Open(HWND hMain);
     // True while the notice is on its way.
     bool IsFetching() const noexcept { return m_fetch.IsRunning(); }
