@@ -3,6 +3,7 @@
 #include "base/FixedText.h"
 #include "net/HttpGet.h"
 #include "protocol/StartProgram.h"
+#include "setup/InstallFolderAcl.h"
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
 #include "ui/SkinImage.h"
@@ -47,10 +48,10 @@ BOOL CDownGameDlg::OnInitDialog()
     if (bPlain) {
         const CServerSettings settings = LoadServerSettings();
         m_strConfigAddress = HallConfigAddress(settings.Value(ServerSetting::UpdateHost), m_strHallName);
-        wchar_t temp[kPathChars] = {};
-        const DWORD n = ::GetTempPathW(kPathChars, temp);
-        if (n == 0 || n >= kPathChars ||
-            !ComposeFitting(m_szTarget, kPathChars, {HallDownloadPath(temp, m_strHallName)}))
+        PathText install = {};
+        if (!InstallFolder(install) || !ComposeFitting(m_szFolder, kPathChars, {HallFolderPath(install)}) ||
+            !CreateAdminOnlyFolder(m_szFolder) ||
+            !ComposeFitting(m_szTarget, kPathChars, {HallDownloadPath(m_szFolder, m_strHallName)}))
             m_szTarget[0] = L'\0';
     }
     ::EnableWindow(m_btnOK, FALSE);
@@ -88,8 +89,9 @@ DWORD WINAPI CDownGameDlg::WorkerThread(void* pParam)
 
 bool CDownGameDlg::FetchHallConfig()
 {
-    PathText configPath;
-    if (!ExeFolderPath(HallConfigFileName(m_strHallName).c_str(), configPath))
+    // A name made for this fetch alone: nothing of the launcher's or of another hall's is overwritten.
+    PathText configPath = {};
+    if (!::GetTempFileNameW(m_szFolder, L"cfg", 0, configPath))
         return false;
     CHttpRequest request(HttpCaller::HallConfig, m_strConfigAddress.c_str());
     request.m_pszFilePath = configPath;
@@ -99,8 +101,8 @@ bool CDownGameDlg::FetchHallConfig()
         AddressText address = {};
         ::GetPrivateProfileStringW(L"VerKey", L"UpdAddr", L"", address, kAddressChars, configPath);
         m_strDownloadAddress = address;
-        ::DeleteFileW(configPath);
     }
+    ::DeleteFileW(configPath);
     return bOk;
 }
 

@@ -1,5 +1,5 @@
 // The game-hall download: looks up the hall's download address in its configuration on the update
-// server, downloads the hall's program into the temporary folder with a bar and a percentage, and
+// server, downloads the hall's program into the install folder's Halls folder with a bar and a percentage, and
 // starts it once its signature is the pinned publisher's.
 #pragma once
 
@@ -30,6 +30,7 @@ public:
     std::wstring m_strHallName;
     std::wstring m_strConfigAddress;
     std::wstring m_strDownloadAddress;
+    PathText m_szFolder = {};
     PathText m_szTarget = {};
     CImgProgress m_progress;
     CBtnEx m_btnOK;

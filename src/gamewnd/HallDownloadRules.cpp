@@ -59,16 +59,17 @@ std::wstring HallConfigAddress(std::wstring_view updateHost, std::wstring_view n
     return address;
 }
 
-std::wstring HallConfigFileName(std::wstring_view name)
+std::wstring HallFolderPath(std::wstring_view installFolder)
 {
-    std::wstring file(name);
-    file += L".ini";
-    return file;
+    std::wstring path(installFolder);
+    path += L"\\Halls";
+    return path;
 }
 
-std::wstring HallDownloadPath(std::wstring_view tempFolder, std::wstring_view name)
+std::wstring HallDownloadPath(std::wstring_view folder, std::wstring_view name)
 {
-    std::wstring path(tempFolder);
+    std::wstring path(folder);
+    path += L'\\';
     path += name;
     path += L".exe";
     return path;

@@ -18,7 +18,9 @@ bool IsPlainHallName(std::wstring_view name) noexcept;
 
 // "http://<update host>/update/Config<name>.htm".
 std::wstring HallConfigAddress(std::wstring_view updateHost, std::wstring_view name);
-// "<name>.ini", beside the executable.
-std::wstring HallConfigFileName(std::wstring_view name);
-// "<temporary folder><name>.exe"; the folder ends with its backslash.
-std::wstring HallDownloadPath(std::wstring_view tempFolder, std::wstring_view name);
+// "<install folder>\Halls": halls are saved to and started from a folder that only administrators
+// can write, never the player's temporary folder, where a planted library would load into the
+// elevated hall. The hall's configuration goes there too, under a name of the launcher's own.
+std::wstring HallFolderPath(std::wstring_view installFolder);
+// "<folder>\<name>.exe".
+std::wstring HallDownloadPath(std::wstring_view folder, std::wstring_view name);

@@ -1,6 +1,5 @@
 #include "mainwnd/PopInfoDlg.h"
 
-#include "net/HttpGet.h"
 #include "store/Profile.h"
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
@@ -8,6 +7,8 @@
 #include "mainwnd/PopInfoDlgIds.h"
 
 #include <shellapi.h>
+
+#include <utility>
 
 int g_nNoticeShown = 1;
 
@@ -17,6 +18,7 @@ constexpr UINT_PTR kShowingTimer = 1;
 constexpr UINT_PTR kPauseTimer = 2;
 constexpr UINT kShowingMs = 11000;
 constexpr UINT kPauseMs = 2400000;
+constexpr UINT kNoticeFetchedMessage = WM_APP + 1;
 
 constexpr COLORREF kTitleColor = RGB(19, 43, 67);
 constexpr COLORREF kTextColor = RGB(30, 39, 46);
@@ -45,56 +47,54 @@ CPopInfoDlg::~CPopInfoDlg() = default;
 
 bool CPopInfoDlg::Open(HWND hMain)
 {
-    if (m_hWnd || !Create(hMain) || !m_hWnd)
-        return false;
-    if (!m_bShow)
-        return false;
-    if (hMain && ::IsWindowVisible(hMain))
-        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-    return true;
+    return !m_hWnd && Create(hMain) && m_hWnd;
 }
 
-bool CPopInfoDlg::FetchNotice(wchar_t* pszBuffer)
+bool CPopInfoDlg::StartFetch()
 {
     const CServerSettings settings = LoadServerSettings();
-    const std::wstring address = L"http://" + settings.Value(ServerSetting::NoticeHost) + L"/notice/kavrin.txt";
-    CHttpRequest request(HttpCaller::NoticeText, address.c_str());
-    request.m_pszMemory = pszBuffer;
-    return HttpGet(request);
-}
-
-bool CPopInfoDlg::AcceptNotice(const std::wstring& record)
-{
-    PathText ini;
-    if (!LocalStatisticIniPath(ini))
+    CNoticeFetchInput input;
+    input.strAddress = L"http://" + settings.Value(ServerSetting::NoticeHost) + L"/notice/kavrin.txt";
+    PathText file;
+    if (!LocalStatisticIniPath(file))
         return false;
-    const std::wstring popInfo = ReadProfileValue(ini, ProfileKey::PopInfo);
-    const std::wstring popEnable = ReadProfileValue(ini, ProfileKey::PopEnable);
-    return AcceptNoticeRecord(record, popInfo, popEnable);
-}
-
-bool CPopInfoDlg::ParseNotice()
-{
-    wchar_t buffer[kMemorySinkChars] = {};
-    if (!FetchNotice(buffer))
+    input.strPopInfo = ReadProfileValue(file, ProfileKey::PopInfo);
+    input.strPopEnable = ReadProfileValue(file, ProfileKey::PopEnable);
+    if (!ExeFolderPath(L"PopWnd.jpg", file))
         return false;
-    const std::wstring record = buffer;
-    if (!AcceptNotice(record))
-        return false;
-    const std::optional<CNoticeRecord> notice = SplitNotice(record);
-    if (!notice)
-        return false;
+    input.strPictureFile = file;
     SYSTEMTIME today = {};
     ::GetLocalTime(&today);
-    if (CompareDates(notice->strLastDay, FormatNoticeDate(today.wYear, today.wMonth, today.wDay)) > 0)
+    input.strToday = FormatNoticeDate(today.wYear, today.wMonth, today.wDay);
+    return m_fetch.Start(m_hWnd, kNoticeFetchedMessage, std::move(input));
+}
+
+bool CPopInfoDlg::TakeNotice(const CNoticeFetchResult& fetched)
+{
+    if (!fetched.notice)
         return false;
-    m_notice = *notice;
+    m_notice = *fetched.notice;
+    m_bPicture = fetched.bPicture;
     PathText ini;
     if (LocalStatisticIniPath(ini)) {
-        WriteProfileValue(ini, ProfileKey::PopInfo, record.c_str());
+        WriteProfileValue(ini, ProfileKey::PopInfo, fetched.strRecord.c_str());
         WriteProfileValue(ini, ProfileKey::PopEnable, L"1");
     }
     return true;
+}
+
+void CPopInfoDlg::OnNoticeFetched()
+{
+    m_bShow = TakeNotice(m_fetch.Finish());
+    if (m_bShow)
+        LayOut();
+    Place();
+    if (!m_bShow)
+        return;
+    ::SetTimer(m_hWnd, kShowingTimer, kShowingMs, nullptr);
+    HWND hMain = GetOwner();
+    if (hMain && ::IsWindowVisible(hMain))
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
 }
 
 BOOL CPopInfoDlg::OnInitDialog()
@@ -108,10 +108,8 @@ BOOL CPopInfoDlg::OnInitDialog()
     BindControl(IDC_POP_TEXT, m_stcText);
     BindControl(IDC_POP_MORE, m_stcMore);
 
-    m_bShow = ParseNotice();
-    LayOut();
-    Place();
-    ::SetTimer(m_hWnd, kShowingTimer, kShowingMs, nullptr);
+    if (!StartFetch())
+        Place();  // nothing to wait for: the hidden pop-up closes
     // No control takes the focus: that would activate the window made hidden. It is shown without
     // activation anyway.
     return FALSE;
@@ -155,14 +153,10 @@ void CPopInfoDlg::LayOut()
         LayOutTextOnly(rc.right);
 }
 
-HBITMAP CPopInfoDlg::DownloadPicture()
+HBITMAP CPopInfoDlg::LoadPicture() const
 {
     PathText file;
-    if (!ExeFolderPath(L"PopWnd.jpg", file))
-        return nullptr;
-    CHttpRequest request(HttpCaller::NoticePicture, m_notice.strPicture.c_str());
-    request.m_pszFilePath = file;
-    if (!HttpGet(request))
+    if (!m_bPicture || !ExeFolderPath(L"PopWnd.jpg", file))
         return nullptr;
     int cx = 0, cy = 0;
     return LoadPictureFile(file, &cx, &cy);
@@ -170,7 +164,7 @@ HBITMAP CPopInfoDlg::DownloadPicture()
 
 void CPopInfoDlg::LayOutPictureAndText(int nWidth)
 {
-    m_hbmPicture.Reset(DownloadPicture());
+    m_hbmPicture.Reset(LoadPicture());
     ::ShowWindow(m_stcPicture, SW_SHOW);
     MoveTo(m_stcPicture, 15, 67, 75, 80);
     if (m_hbmPicture)
@@ -194,7 +188,7 @@ void CPopInfoDlg::LayOutPictureAndText(int nWidth)
 
 void CPopInfoDlg::LayOutPictureOnly(int nWidth, int nHeight)
 {
-    m_hbmPicture.Reset(DownloadPicture());
+    m_hbmPicture.Reset(LoadPicture());
     MoveTo(m_stcText, -3, 22, nWidth + 3, nHeight - 22);
     ::ShowWindow(m_stcText, SW_SHOW);
     m_stcText.SetText(L"");
@@ -307,6 +301,9 @@ BOOL CPopInfoDlg::PreTranslateMessage(MSG* pMsg)
 LRESULT CPopInfoDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
+    case kNoticeFetchedMessage:
+        OnNoticeFetched();
+        return 0;
     case WM_TIMER:
         OnTimer(static_cast<UINT_PTR>(wParam));
         break;

@@ -1,10 +1,11 @@
-// The notice pop-up: fetched from the notice server when it opens, shown for 11 seconds in the
-// bottom-right corner of the work area, again every 40 minutes up to the record's number of times,
-// and not again once the user has closed or followed it.
+// The notice pop-up: fetched from the notice server on a worker when it opens, shown once it has
+// arrived, for 11 seconds in the bottom-right corner of the work area, again every 40 minutes up to the record's number
+// of times, and not again once the user has closed or followed it.
 #pragma once
 
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
+#include "mainwnd/NoticeFetch.h"
 #include "mainwnd/NoticeRules.h"
 
 #include <string>
@@ -17,10 +18,12 @@ public:
     CPopInfoDlg() noexcept;
     ~CPopInfoDlg() override;
 
-    // The main window's timer 4: creates the modeless pop-up owned by hMain, which fetches and lays
-    // out the notice; shows it when there is one to show and hMain is visible. False when no
-    // notice is shown (the window is then closed already).
+    // The main window's timer 4: creates the hidden modeless pop-up owned by hMain and starts
+    // fetching the notice; once it has arrived the pop-up lays it out and shows it when hMain is
+    // visible, or closes when there is none to show. False when the pop-up could not be created.
     bool Open(HWND hMain);
+    // True while the notice is on its way.
+    bool IsFetching() const noexcept { return m_fetch.IsRunning(); }
     // True while a notice is being shown or waits for its next showing.
     bool HasNotice() const noexcept { return m_bShow; }
 
@@ -39,14 +42,14 @@ protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    bool FetchNotice(wchar_t* pszBuffer);
-    bool AcceptNotice(const std::wstring& record);
-    bool ParseNotice();
+    bool StartFetch();
+    void OnNoticeFetched();
+    bool TakeNotice(const CNoticeFetchResult& fetched);
     void LayOut();
     void LayOutPictureAndText(int nWidth);
     void LayOutPictureOnly(int nWidth, int nHeight);
     void LayOutTextOnly(int nWidth);
-    HBITMAP DownloadPicture();
+    HBITMAP LoadPicture() const;
     void Place();
     void OnTimer(UINT_PTR nId);
     void OnClick();
@@ -55,5 +58,7 @@ private:
     void WritePopEnable(const wchar_t* pszValue);
 
     bool m_bShow = false;
+    bool m_bPicture = false;
     COwnedBitmap m_hbmPicture;
+    CNoticeFetch m_fetch;
 };

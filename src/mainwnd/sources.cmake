@@ -10,6 +10,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/mainwnd/AddAccDlg.cpp
     src/mainwnd/ChildWatch.cpp
     src/mainwnd/MainMenus.cpp
+    src/mainwnd/NoticeFetch.cpp
     src/mainwnd/PopInfoDlg.cpp
     src/mainwnd/QuillonDlg.cpp
     src/mainwnd/QuillonDlgPaint.cpp

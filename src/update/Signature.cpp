@@ -89,6 +89,36 @@ std::optional<PublisherKey> KeyDigestOf(PCCERT_CONTEXT pCert)
     return Sha256(der.data(), cb);
 }
 
+bool ReadAt(HANDLE hFile, uint64_t nOffset, std::vector<uint8_t>& bytes)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(nOffset);
+    at.OffsetHigh = static_cast<DWORD>(nOffset >> 32);
+    DWORD nRead = 0;
+    if (!::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nRead, &at))
+        return false;
+    bytes.resize(nRead);
+    return true;
+}
+
+// A signature is a few kilobytes; a table far larger is refused unread.
+constexpr uint32_t kMaxCertificateTableBytes = 1024 * 1024;
+constexpr size_t kHeaderBytes = 4096;
+
+bool HasTightCertificateTable(HANDLE hFile)
+{
+    LARGE_INTEGER size{};
+    std::vector<uint8_t> headers(kHeaderBytes);
+    if (!::GetFileSizeEx(hFile, &size) || !ReadAt(hFile, 0, headers))
+        return false;
+    const std::optional<CCertificateTableSpan> span = CertificateTableOf(headers);
+    if (!span || span->nSize > kMaxCertificateTableBytes)
+        return false;
+    std::vector<uint8_t> table(span->nSize);
+    return ReadAt(hFile, span->nOffset, table) &&
+           IsTightCertificateTable(table, *span, static_cast<uint64_t>(size.QuadPart));
+}
+
 }  // namespace
 
 COwnedFile OpenForVerification(const wchar_t* pszPath)
@@ -138,5 +168,7 @@ PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const std::o
             return PublisherCheck::Unsigned;
         return PublisherCheck::BadSignature;
     }
-    return *signer == *pin ? PublisherCheck::Trusted : PublisherCheck::OtherPublisher;
+    if (*signer != *pin)
+        return PublisherCheck::OtherPublisher;
+    return HasTightCertificateTable(hFile) ? PublisherCheck::Trusted : PublisherCheck::BadSignature;
 }

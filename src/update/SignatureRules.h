@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // SHA-256 of the signer certificate's SubjectPublicKeyInfo (DER).
@@ -28,3 +29,17 @@ enum class PublisherCheck {
     OtherPublisher,  // a valid signature by someone else
     Unreadable,      // the file cannot be opened or read
 };
+
+// Where a PE image keeps its certificate table (the security directory: a file offset and a
+// size), read from the image's first bytes; nothing when they are no PE headers or hold no table.
+struct CCertificateTableSpan {
+    uint32_t nOffset;
+    uint32_t nSize;
+};
+std::optional<CCertificateTableSpan> CertificateTableOf(std::span<const uint8_t> headers) noexcept;
+
+// The signature check never covers the certificate table, so every byte there that the signature
+// does not need could be changed freely (and with it the file's MD5, which the version key
+// compares). A tight table ends the file and holds exactly one PKCS#7 entry whose DER blob is
+// followed by nothing but the zero bytes that align it to 8.
+bool IsTightCertificateTable(std::span<const uint8_t> table, CCertificateTableSpan span, uint64_t nFileSize) noexcept;

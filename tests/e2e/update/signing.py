@@ -3,6 +3,7 @@
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 
@@ -48,6 +49,26 @@ def tampered(signed, target):
         byte = f.read(1)
         f.seek(0x1000)
         f.write(bytes([byte[0] ^ 0x01]))
+    return target
+
+
+def padded(signed, target, extra=8):
+    """A signed file whose certificate table carries extra zero bytes after its signature, counted in
+    the entry's and the directory's lengths: the signature stays valid, the file's MD5 changes."""
+    with open(signed, "rb") as f:
+        data = bytearray(f.read())
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    optional = pe + 24
+    count_at = 108 if struct.unpack_from("<H", data, optional)[0] == 0x20B else 92
+    entry = optional + count_at + 4 + 4 * 8
+    offset, size = struct.unpack_from("<II", data, entry)
+    assert offset + size == len(data)
+    struct.pack_into("<I", data, entry + 4, size + extra)
+    length = struct.unpack_from("<I", data, offset)[0]
+    struct.pack_into("<I", data, offset, length + extra)
+    data += bytes(extra)
+    with open(target, "wb") as f:
+        f.write(data)
     return target
 
 

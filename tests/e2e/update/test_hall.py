@@ -1,9 +1,10 @@
 """The game-hall download under Wine against the stand-in update server, through update_probe.exe
-(signed per run) in the launcher's place: the hall's program is downloaded into the temporary
-folder, verified and started; an unsigned one, a failed configuration and a name that is no plain
-name are refused."""
+(signed per run) in the launcher's place: the hall's program is downloaded into the install folder's
+Halls folder (never the player's temporary folder), verified and started; an unsigned one, a failed
+configuration and a name that is no plain name are refused."""
 
 import os
+import shutil
 import unittest
 
 from e2elib import BUILD_DIR, Machine, StandinProcess, wait_until
@@ -12,7 +13,7 @@ from update.signing import Keys, strip
 
 # Started in the hall's place: it notes its start in "opened.txt" beside itself.
 RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
-TEMP = r"C:\users\Public\Temp"
+INSTALL = r"C:\ProgramData\Morvane\GameLogin"
 
 
 def unhex(text):
@@ -30,6 +31,7 @@ class HallDownload(unittest.TestCase):
         cls.machine = Machine("update-hall")
         cls.machine.point_at(cls.server.host)
         cls.exe = cls.machine.copy_in(cls.launcher, r"C:\hall\Kavrin.exe")
+        os.makedirs(cls.machine.host_path(INSTALL), exist_ok=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -46,19 +48,27 @@ class HallDownload(unittest.TestCase):
             values[key] = unhex(values[key])
         return values
 
-    def temp_folder(self, values):
+    def hall_folder(self, values):
         return os.path.dirname(self.machine.host_path(values["target"]))
 
     def test_signed_hall_is_downloaded_verified_and_started(self):
+        # Whatever stands at the folder's name beforehand is moved aside, not used.
+        halls = self.machine.host_path(INSTALL + r"\Halls")
+        shutil.rmtree(halls, ignore_errors=True)
+        with open(halls, "w") as f:
+            f.write("planted")
         values = self.hall("Abc")
         self.assertEqual(values["title"], "下载完成")
         self.assertEqual(values["label"], "已加载  100%")
         self.assertEqual((values["ok_enabled"], values["cancel_enabled"]), ("1", "0"))
-        self.assertTrue(values["target"].endswith("\\Abc.exe"), values["target"])
+        self.assertEqual(values["target"].lower(), (INSTALL + r"\Halls\Abc.exe").lower())
+        self.assertTrue(os.path.isdir(halls))
         self.assertEqual([e["path"] for e in self.server.log()], ["/update/ConfigAbc.htm", "/download/Abc.exe"])
-        opened = os.path.join(self.temp_folder(values), "opened.txt")
+        opened = os.path.join(self.hall_folder(values), "opened.txt")
         self.assertTrue(wait_until(lambda: os.path.exists(opened), timeout=20), "the hall was not started")
+        # The configuration went to a file of the launcher's own, deleted once read.
         self.assertFalse(os.path.exists(self.machine.host_path(r"C:\hall\Abc.ini")))
+        self.assertEqual([n for n in os.listdir(halls) if n.lower().endswith((".tmp", ".ini", ".part"))], [])
 
     def test_refused_halls(self):
         self.server.set_fault("/update/ConfigGone.htm", "404")
@@ -78,7 +88,7 @@ class HallDownload(unittest.TestCase):
                 self.assertEqual([e["path"] for e in self.server.log()], requests)
                 if requests[1:]:
                     # Nothing of it is started, and the download is gone.
-                    folder = self.temp_folder(values)
+                    folder = self.hall_folder(values)
                     self.assertFalse(os.path.exists(os.path.join(folder, "opened.txt")))
                     self.assertFalse(os.path.exists(os.path.join(folder, hall + ".exe")))
 

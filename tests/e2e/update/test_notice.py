@@ -75,6 +75,23 @@ class NoticePopup(unittest.TestCase):
         # A link that is no web address is never handed to the shell.
         self.assertEqual(self.opened(), "")
 
+    def test_owner_answers_while_the_notice_is_on_its_way(self):
+        # A slow host's notice is shown once it has come; a silent host's never, and the pop-up's end
+        # does not wait for it.
+        cases = [
+            ("slow", {"kind": "slow", "chunk": 16, "delay": 0.4}, 30000, ("1", "1")),
+            ("silent", {"kind": "silent", "hold": 300}, 2000, ("0", "0")),
+        ]
+        for name, fault, wait_ms, (arrived, visible) in cases:
+            with self.subTest(case=name):
+                self.server.reset()
+                self.server.config({"notice": {"id": name}})
+                self.server.set_fault("/notice/kavrin.txt", fault.pop("kind"), **fault)
+                exe = self.machine.copy_in(PROBE, "C:\\notice-wait\\Kavrin.exe")
+                values = run_probe(self.machine, exe, "notice-wait", str(wait_ms))
+                self.assertEqual((values["answered"], values["fetching"]), ("1", "1"))
+                self.assertEqual((values["arrived"], values["visible"]), (arrived, visible))
+
     def test_close_button_and_refused_records(self):
         self.server.config({"notice": {"text": ""}})
         values = self.probe("notice-close", "close")

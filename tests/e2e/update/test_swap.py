@@ -8,7 +8,7 @@ import unittest
 
 from e2elib import Machine, StandinProcess
 from update.probe import PROBE, run_probe
-from update.signing import Keys, strip, tampered
+from update.signing import Keys, padded, strip, tampered
 
 SESSION_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SERVERS_KEY = r"HKLM\Software\Morvane\GameLogin\Servers"
@@ -35,6 +35,7 @@ class UpdateSwap(unittest.TestCase):
             "unsigned": cls.unsigned_launcher,
         }
         served["tampered"] = tampered(served["good"], cls.keys.path("tampered.exe"))
+        served["padded"] = padded(served["good"], cls.keys.path("padded.exe"))
         cls.served = {}
         for name, path in served.items():
             shutil.copyfile(path, os.path.join(cls.server.state_dir, name + ".exe"))
@@ -135,6 +136,18 @@ class UpdateSwap(unittest.TestCase):
         values = run_probe(self.machine, exe, "check", path, self.keys.a.pin)
         self.assertEqual(values["check"], "bad")
         self.assertEqual((values["writer_kept_out"], values["rename_kept_out"]), ("1", "1"))
+
+    def test_padding_in_the_certificate_table_is_refused(self):
+        # The padding keeps the signature valid while it changes the file's MD5, which the version
+        # key compares: a server could make any signed build look like a due update.
+        exe = self.place("padded", self.launcher)
+        path = "C:\\upd\\padded\\padded.exe"
+        self.machine.copy_in(os.path.join(self.server.state_dir, "padded.exe"), path)
+        values = run_probe(self.machine, exe, "key", path)
+        self.assertEqual((values["status"], values["key"]), ("00000000", self.keys.a.pin))
+        self.assertEqual(run_probe(self.machine, exe, "check", path, self.keys.a.pin)["check"], "bad")
+        self.assertEqual(self.swap("padded-swap", self.server.url("/download/padded.exe")), "refused")
+        self.assertEqual(read(os.path.join(self.folder("padded-swap"), "Kavrin.exe")), read(self.launcher))
 
     def test_cancel_releases_every_handle_and_a_second_download_works(self):
         self.server.set_fault("/download/slow.bin", "slow", chunk=512, delay=0.05)

@@ -9,8 +9,9 @@ TEST(HallDownload, PathsOfTheHallAbc)
     // A host containing the launcher's name stays that host.
     EXPECT_EQ(HallConfigAddress(L"Kavrin.example.com:8080", L"Abc"),
               L"http://Kavrin.example.com:8080/update/ConfigAbc.htm");
-    EXPECT_EQ(HallConfigFileName(L"Abc"), L"Abc.ini");
-    EXPECT_EQ(HallDownloadPath(L"C:\\users\\x\\Temp\\", L"Abc"), L"C:\\users\\x\\Temp\\Abc.exe");
+    EXPECT_EQ(HallFolderPath(L"C:\\ProgramData\\Morvane\\GameLogin"), L"C:\\ProgramData\\Morvane\\GameLogin\\Halls");
+    EXPECT_EQ(HallDownloadPath(L"C:\\ProgramData\\Morvane\\GameLogin\\Halls", L"Abc"),
+              L"C:\\ProgramData\\Morvane\\GameLogin\\Halls\\Abc.exe");
 }
 
 TEST(HallDownload, OnlyPlainNamesBecomePaths)

@@ -12,6 +12,8 @@
 //   update_probe hall <name>                 the game-hall download, closed once it has finished
 //   update_probe notice <click|close|run>    the notice pop-up under a visible owner: its showing, the
 //                                            end of it, the next one, then a click or the close button
+//   update_probe notice-wait <ms>            whether the owner answers another thread while the notice
+//                                            is on its way, then whether it arrives within ms
 #include "../net/HandleCount.h"
 #include "framework/Handles.h"
 #include "store/StorePaths.h"
@@ -237,8 +239,11 @@ int Notice(const std::wstring& ending)
     COwnedWindow owner(::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                          nullptr, nullptr));
     CPopInfoDlg dlg;
-    Print("opened", dlg.Open(owner.Get()) ? 1 : 0);
+    dlg.Open(owner.Get());
+    for (int i = 0; i < 600 && dlg.IsFetching(); ++i)
+        Pump(100);
     Pump(300);
+    Print("opened", dlg.HasNotice() ? 1 : 0);
     PrintNoticeState(dlg, "first_");
     if (!dlg.GetSafeHwnd())
         return 0;
@@ -275,6 +280,44 @@ int Notice(const std::wstring& ending)
         ::PostMessageW(dlg, WM_TIMER, 1, 0);
     Pump(300);
     PrintNoticeState(dlg, "end_");
+    return 0;
+}
+
+struct CAnswerCheck {
+    HWND m_hOwner;
+    bool m_bAnswered = false;
+};
+
+// Asks the owner's thread for an answer once the pop-up has been opened, as another program would.
+DWORD WINAPI AskOwner(void* pParam)
+{
+    auto& check = *static_cast<CAnswerCheck*>(pParam);
+    ::Sleep(300);
+    DWORD_PTR result = 0;
+    check.m_bAnswered = ::SendMessageTimeoutW(check.m_hOwner, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
+    return 0;
+}
+
+int NoticeWait(DWORD nMs)
+{
+    COwnedWindow owner(::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                         nullptr, nullptr));
+    CAnswerCheck check{owner.Get()};
+    COwnedHandle asker(::CreateThread(nullptr, 0, AskOwner, &check, 0, nullptr));
+    CPopInfoDlg dlg;
+    dlg.Open(owner.Get());
+    HANDLE hAsker = asker.Get();
+    while (hAsker && ::MsgWaitForMultipleObjects(1, &hAsker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        Pump(10);
+    Print("answered", check.m_bAnswered ? 1 : 0);
+    Print("fetching", dlg.IsFetching() ? 1 : 0);
+    const ULONGLONG end = ::GetTickCount64() + nMs;
+    while (dlg.IsFetching() && ::GetTickCount64() < end)
+        Pump(50);
+    Pump(300);
+    Print("arrived", dlg.IsFetching() ? 0 : 1);
+    const HWND hWnd = dlg.GetSafeHwnd();
+    Print("visible", hWnd && ::IsWindowVisible(hWnd) ? 1 : 0);
     return 0;
 }
 
@@ -448,6 +491,8 @@ int wmain(int argc, wchar_t** argv)
         code = Hall(argv[2]);
     else if (command == L"notice" && argc == 3)
         code = Notice(argv[2]);
+    else if (command == L"notice-wait" && argc == 3)
+        code = NoticeWait(static_cast<DWORD>(_wtoi(argv[2])));
     else if (command == L"check-update")
         code = CheckUpdate();
     StopProcessGdiplus();
