@@ -4,6 +4,7 @@
 #include "login/GameAddress.h"
 #include "login/LoginBkDlg.h"
 #include "gamewnd/MainFrame.h"
+#include "gamewnd/MainFrameWatchdog.h"
 #include "protocol/Messages.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
@@ -25,6 +26,10 @@
 #include <shellapi.h>
 
 namespace {
+
+// How late a login sees a main window that went without its process ending (its process's end is
+// seen at once).
+constexpr DWORD kLoginWatchdogPeriodMs = 800;
 
 void RegisterCommonControls()
 {
@@ -203,6 +208,10 @@ bool CQuillonApp::RunLogin()
     // no tab to ask to close.
     if (!::IsWindow(g_PeerWindow))
         return false;
+    // A main window that dies under the login ends it as a cancel would, instead of leaving a
+    // login with no window to become a tab of.
+    CPeerWatchdog watchdog;
+    watchdog.Start(g_PeerWindow, kLoginWatchdogPeriodMs);
     CLoginBkDlg login(g_PeerWindow, CLoginPeer{g_PeerWindow, g_PeerTabCount});
     if (login.DoModal() == IDCANCEL) {
         // The main window tells this close request apart from the user's by its lParam.

@@ -29,38 +29,46 @@ void CALLBACK CChildWatch::OnEnded(void* pContext, BOOLEAN)
 
 bool CChildWatch::Has(DWORD pid) const noexcept
 {
-    return pid != 0 &&
-           std::any_of(m_children.begin(), m_children.end(), [&](const auto& child) { return child->pid == pid; });
+    return pid != 0 && std::any_of(m_children.begin(), m_children.end(),
+                                   [&](const auto& child) { return child->pid == pid && !child->bAttached; });
+}
+
+int CChildWatch::Count() const noexcept
+{
+    return static_cast<int>(
+        std::count_if(m_children.begin(), m_children.end(), [](const auto& child) { return !child->bAttached; }));
 }
 
 HANDLE CChildWatch::Newest() const noexcept
 {
-    return m_children.empty() ? nullptr : m_children.back()->process.Get();
-}
-
-void CChildWatch::Erase(DWORD pid)
-{
-    std::erase_if(m_children, [&](const auto& child) { return child->pid == pid; });
+    const auto it =
+        std::find_if(m_children.rbegin(), m_children.rend(), [](const auto& child) { return !child->bAttached; });
+    return it == m_children.rend() ? nullptr : (*it)->process.Get();
 }
 
 void CChildWatch::Release(DWORD pid)
 {
-    Erase(pid);
+    for (const auto& child : m_children)
+        if (child->pid == pid)
+            child->bAttached = true;
 }
 
-bool CChildWatch::ForgetEnded(DWORD pid)
+CChildWatch::Ended CChildWatch::ForgetEnded(DWORD pid)
 {
     const auto it =
         std::find_if(m_children.begin(), m_children.end(), [&](const auto& child) { return child->pid == pid; });
     if (it == m_children.end() || ::WaitForSingleObject((*it)->process.Get(), 0) != WAIT_OBJECT_0)
-        return false;
+        return Ended::No;
+    const Ended ended = (*it)->bAttached ? Ended::Attached : Ended::InLogin;
     m_children.erase(it);
-    return true;
+    return ended;
 }
 
 void CChildWatch::TerminateAll(UINT nExitCode)
 {
+    // Attached ones end with their windows, which are asked to close.
     for (const auto& child : m_children)
-        ::TerminateProcess(child->process.Get(), nExitCode);
+        if (!child->bAttached)
+            ::TerminateProcess(child->process.Get(), nExitCode);
     m_children.clear();
 }

@@ -29,9 +29,16 @@ NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending)
     }
 }
 
-ChildEnded DecideChildEnded(bool bWaiting, int nTabs, int nPendingLeft) noexcept
+ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft) noexcept
 {
-    if (!bWaiting)
-        return ChildEnded::Ignore;
-    return nTabs == 0 && nPendingLeft == 0 ? ChildEnded::DropLoginAndExit : ChildEnded::DropLogin;
+    const bool bLast = nTabsLeft == 0 && nPendingLeft == 0;
+    switch (which) {
+    case EndedChild::Login:
+        return bLast ? ChildEnded::DropLoginAndExit : ChildEnded::DropLogin;
+    case EndedChild::Tab:
+        return bLast ? ChildEnded::DropTabAndExit : ChildEnded::DropTab;
+    case EndedChild::Other:
+        break;
+    }
+    return ChildEnded::Ignore;
 }

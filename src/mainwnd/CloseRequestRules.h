@@ -26,12 +26,19 @@ enum class NewGameRequest {
 NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending) noexcept;
 
 enum class ChildEnded {
-    Ignore,            // not a child waiting for its tab
+    Ignore,            // not a child of this window, or a tab already closed
     DropLogin,         // enable the window again, drop the child's waiting title
     DropLoginAndExit,  // the same, then end as after a cancelled first login
+    DropTab,           // remove its tab as a closed tab is removed
+    DropTabAndExit,    // the same, then end as after the last tab closed
 };
 
-// A child this window started ended before it attached (bWaiting) and nPendingLeft others are still
-// in their login. Its login window, modal across the processes, can no longer enable the main
-// window again, and a window left with no tab and no login to wait for would stay invisible.
-ChildEnded DecideChildEnded(bool bWaiting, int nTabs, int nPendingLeft) noexcept;
+// Which of the window's children ended: one still in its login, one whose window is a tab, or
+// another (never ours, a tab already closed, the side page).
+enum class EndedChild { Login, Tab, Other };
+
+// A child this window started ended; nTabsLeft tabs and nPendingLeft logins remain without it. A
+// login's window, modal across the processes, can no longer enable the main window again; a tab's
+// window went with its process; and a window left with no tab and no login to wait for would stay
+// invisible.
+ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft) noexcept;

@@ -208,9 +208,17 @@ bool CQuillonDlg::AcceptTabTitle(const std::wstring& title, DWORD nFrom)
 
 void CQuillonDlg::OnChildEnded(DWORD pid)
 {
-    if (!m_children.ForgetEnded(pid))
+    const CChildWatch::Ended ended = m_children.ForgetEnded(pid);
+    if (ended == CChildWatch::Ended::No)
         return;
-    switch (DecideChildEnded(true, m_strip.Count(), m_children.Count())) {
+    const int nTab = m_strip.TabOfProcess(pid);
+    EndedChild which = EndedChild::Other;
+    if (ended == CChildWatch::Ended::InLogin)
+        which = EndedChild::Login;
+    else if (nTab >= 0)
+        which = EndedChild::Tab;
+    const int nTabsLeft = m_strip.Count() - (which == EndedChild::Tab ? 1 : 0);
+    switch (DecideChildEnded(which, nTabsLeft, m_children.Count())) {
     case ChildEnded::DropLoginAndExit:
         m_strip.DropTitle(pid);
         ::EnableWindow(m_hWnd, TRUE);
@@ -220,6 +228,15 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         m_strip.DropTitle(pid);
         // Its modal login had disabled this window and only that login would have enabled it.
         ::EnableWindow(m_hWnd, TRUE);
+        break;
+    case ChildEnded::DropTab:
+        // Its window went with its process: the tab goes as a closed one does.
+        ShowTab(m_strip.Remove(nTab));
+        m_strip.ResetHover();
+        break;
+    case ChildEnded::DropTabAndExit:
+        m_strip.Remove(nTab);
+        ExitLauncher();
         break;
     case ChildEnded::Ignore:
         break;

@@ -51,3 +51,11 @@ bool CTabList::HasWindow(Window window) const noexcept
 {
     return std::any_of(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.window == window; });
 }
+
+std::optional<std::size_t> CTabList::TabOfProcess(ProcessId from) const noexcept
+{
+    const auto it = std::find_if(m_arrTabs.begin(), m_arrTabs.end(), [&](const Tab& t) { return t.process == from; });
+    if (from == 0 || it == m_arrTabs.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - m_arrTabs.begin());
+}

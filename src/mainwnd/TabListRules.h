@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     const Tab& At(std::size_t i) const { return m_arrTabs.at(i); }
     const std::vector<Tab>& Tabs() const noexcept { return m_arrTabs; }
     bool HasWindow(Window window) const noexcept;
+    // The tab of process `from`, whose window went with it when it ended.
+    std::optional<std::size_t> TabOfProcess(ProcessId from) const noexcept;
     std::size_t WaitingTitles() const noexcept { return m_arrWaiting.size(); }
 
 private:

@@ -60,6 +60,12 @@ HWND CTabStrip::Window(int i) const
     return i >= 0 && i < Count() ? reinterpret_cast<HWND>(m_tabs.At(static_cast<size_t>(i)).window) : nullptr;
 }
 
+int CTabStrip::TabOfProcess(DWORD nFrom) const noexcept
+{
+    const auto i = m_tabs.TabOfProcess(nFrom);
+    return i ? static_cast<int>(*i) : -1;
+}
+
 std::wstring CTabStrip::Title(int i) const
 {
     if (i < 0 || i >= Count())

@@ -28,6 +28,8 @@ public:
     std::wstring Title(int i) const;
     std::vector<HWND> Windows() const;
     bool HasWindow(HWND hWnd) const noexcept;
+    // The tab of process nFrom, or -1.
+    int TabOfProcess(DWORD nFrom) const noexcept;
     int Current() const noexcept { return m_nCurrent; }
     HWND CurrentWindow() const { return Window(m_nCurrent); }
     TabHover Hover() const noexcept { return m_hover; }

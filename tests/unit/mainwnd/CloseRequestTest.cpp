@@ -55,25 +55,29 @@ TEST(NewGameRequest, TabLimitCountsLoginsOnTheirWayAndNewWindow)
             << c.wParam << " tabs=" << c.nTabs << " pending=" << c.nPending;
 }
 
-TEST(ChildEndedRequest, ALoginThatEndsIsDroppedAndTheLastOneEndsTheLauncher)
+TEST(ChildEndedRequest, ALoginOrTabThatEndsIsDroppedAndTheLastOneEndsTheLauncher)
 {
     struct Case {
-        bool bWaiting;
-        int nTabs, nPendingLeft;
+        EndedChild which;
+        int nTabsLeft, nPendingLeft;
         ChildEnded expected;
     };
     const Case cases[] = {
-        {true, 0, 0, ChildEnded::DropLoginAndExit},
-        {true, 0, 1, ChildEnded::DropLogin},
-        {true, 1, 0, ChildEnded::DropLogin},
-        {true, 3, 0, ChildEnded::DropLogin},
-        // Already attached, or never ours: nothing.
-        {false, 0, 0, ChildEnded::Ignore},
-        {false, 2, 1, ChildEnded::Ignore},
+        {EndedChild::Login, 0, 0, ChildEnded::DropLoginAndExit},
+        {EndedChild::Login, 0, 1, ChildEnded::DropLogin},
+        {EndedChild::Login, 1, 0, ChildEnded::DropLogin},
+        {EndedChild::Login, 3, 0, ChildEnded::DropLogin},
+        // A tab's process: its tab goes; the last one without a login to wait for ends the launcher.
+        {EndedChild::Tab, 0, 0, ChildEnded::DropTabAndExit},
+        {EndedChild::Tab, 0, 1, ChildEnded::DropTab},
+        {EndedChild::Tab, 2, 0, ChildEnded::DropTab},
+        // Never ours, a tab already closed or the side page: nothing.
+        {EndedChild::Other, 0, 0, ChildEnded::Ignore},
+        {EndedChild::Other, 2, 1, ChildEnded::Ignore},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecideChildEnded(c.bWaiting, c.nTabs, c.nPendingLeft), c.expected)
-            << c.bWaiting << " tabs=" << c.nTabs << " left=" << c.nPendingLeft;
+        EXPECT_EQ(DecideChildEnded(c.which, c.nTabsLeft, c.nPendingLeft), c.expected)
+            << static_cast<int>(c.which) << " tabs=" << c.nTabsLeft << " left=" << c.nPendingLeft;
 }
 
 }  // namespace

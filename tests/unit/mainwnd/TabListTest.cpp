@@ -105,4 +105,20 @@ TEST(TabList, WindowsWithoutTitleOrTwiceAndRemoval)
     EXPECT_EQ(list.Count(), 0u);
 }
 
+TEST(TabList, TabOfAProcess)
+{
+    CProcesses p;
+    CTabList list;
+    ASSERT_EQ(list.AttachWindow(100, 13, false), CTabList::Attach::Tab);
+    ASSERT_EQ(list.AttachWindow(200, 14, false), CTabList::Attach::Tab);
+    ASSERT_EQ(list.AttachWindow(300, 15, true), CTabList::Attach::SidePage);
+    EXPECT_EQ(list.TabOfProcess(14), std::optional<std::size_t>(1));
+    EXPECT_EQ(list.TabOfProcess(13), std::optional<std::size_t>(0));
+    // The side page and unknown processes have no tab.
+    EXPECT_EQ(list.TabOfProcess(15), std::nullopt);
+    EXPECT_EQ(list.TabOfProcess(0), std::nullopt);
+    ASSERT_TRUE(list.RemoveTab(0));
+    EXPECT_EQ(list.TabOfProcess(14), std::optional<std::size_t>(0));
+}
+
 }  // namespace

@@ -7,7 +7,12 @@
 //   key <vk>                   the key pressed and released through SendInput
 //   killwait <pid> <pid>...    terminates the first process, then waits (5 s at most) for the
 //                              others to end: "ended=<n> ms=<from the kill to the last end>"
+//   children <pid>             the processes started by pid: "child pid= <executable name>"
+//   ping <hwnd>                whether the window is enabled and answers a message within 1 s:
+//                              "enabled= answered="
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -122,6 +127,32 @@ int KillAndWait(int argc, wchar_t** argv)
     return r == WAIT_TIMEOUT ? 3 : 0;
 }
 
+int ListChildren(DWORD nParent)
+{
+    HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnap == INVALID_HANDLE_VALUE)
+        return 1;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(hSnap, &entry); more; more = ::Process32NextW(hSnap, &entry)) {
+        if (entry.th32ParentProcessID == nParent && entry.th32ProcessID != nParent)
+            std::printf("child pid=%lu %ls\n", entry.th32ProcessID, entry.szExeFile);
+    }
+    ::CloseHandle(hSnap);
+    return 0;
+}
+
+int Ping(HWND hWnd)
+{
+    if (!::IsWindow(hWnd))
+        return 1;
+    DWORD_PTR result = 0;
+    const bool bAnswered =
+        ::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &result) != 0;
+    std::printf("ping enabled=%d answered=%d\n", ::IsWindowEnabled(hWnd) ? 1 : 0, bAnswered ? 1 : 0);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -141,6 +172,10 @@ int wmain(int argc, wchar_t** argv)
                    : 1;
     if (command == L"killwait" && argc > 2)
         return KillAndWait(argc, argv);
+    if (command == L"children" && argc > 2)
+        return ListChildren(static_cast<DWORD>(_wtoi(argv[2])));
+    if (command == L"ping" && argc > 2)
+        return Ping(HandleArg(argv[2]));
     if (command == L"key" && argc > 2)
         return PressKey(static_cast<WORD>(_wtoi(argv[2])));
     return 2;

@@ -9,6 +9,8 @@
 //   close-box       wait for the skinned message box, report its caption, close it
 //   report-qq       report every QQ sign-in window: "qq <handle> <title> visible|hidden"
 //   report-login    report the login window: "login minimised|normal"
+//   hold <ms>       at the login window's end (its title sent, its game window not made yet),
+//                   stop the process that long, for a test to find it between the two
 #include "login/GameAddress.h"
 #include "login/LoginBkDlg.h"
 #include "login/LoginDlg.h"
@@ -120,8 +122,11 @@ private:
     {
         const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (nCode == HC_ACTION && g_pPlayer && pMsg->message == WM_DESTROY &&
-            dynamic_cast<CLoginBkDlg*>(CWnd::FromHandle(pMsg->hwnd)))
+            dynamic_cast<CLoginBkDlg*>(CWnd::FromHandle(pMsg->hwnd))) {
             g_pPlayer->Report(L"login-end game-address " + g_GameAddress);
+            if (g_pPlayer->m_dwHoldMs)
+                ::Sleep(g_pPlayer->m_dwHoldMs);
+        }
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
@@ -150,6 +155,11 @@ private:
         if (step.rfind(L"wait ", 0) == 0) {
             m_steps.pop_front();
             m_dwWaitUntil = ::GetTickCount() + static_cast<DWORD>(_wtoi(step.c_str() + 5));
+            return;
+        }
+        if (step.rfind(L"hold ", 0) == 0) {
+            m_steps.pop_front();
+            m_dwHoldMs = static_cast<DWORD>(_wtoi(step.c_str() + 5));
             return;
         }
         if (step == L"close-box") {
@@ -193,6 +203,7 @@ private:
     std::wstring m_sReport;
     std::deque<std::wstring> m_steps;
     DWORD m_dwWaitUntil = 0;
+    DWORD m_dwHoldMs = 0;
     HHOOK m_hHook = nullptr;
 };
 

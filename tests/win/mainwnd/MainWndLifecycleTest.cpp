@@ -30,6 +30,15 @@ COwnedHandle StartForeignChild(HWND hMain, const std::wstring& script)
     return CreateLauncherProcess(line);
 }
 
+// Ends the process of tab i as a crash or a task manager would; true once it has ended.
+bool KillTab(const CQuillonDlg& dlg, int i)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(dlg.TabStrip().Window(i), &pid);
+    COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    return tab && ::TerminateProcess(tab.Get(), 9) && ::WaitForSingleObject(tab.Get(), 5000) == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 TEST_F(CMainWndTest, FirstChildEndingBeforeItsTabEndsTheLauncher)
@@ -72,15 +81,59 @@ TEST_F(CMainWndTest, ChildEndingInItsLoginEnablesTheWindowAndFreesItsTitle)
     EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"1服 t");
 
     // A tab whose process is killed leaves the window enabled and running.
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(m_pDlg->TabStrip().Window(1), &pid);
-    COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
-    ASSERT_TRUE(tab);
-    ::TerminateProcess(tab.Get(), 9);
-    ::WaitForSingleObject(tab.Get(), 5000);
+    ASSERT_TRUE(KillTab(*m_pDlg, 1));
     PumpFor(500);
     EXPECT_TRUE(::IsWindowEnabled(*m_pDlg));
     EXPECT_FALSE(m_bQuit);
+}
+
+TEST_F(CMainWndTest, TabWhoseProcessDiesGoesAndTheLastOneEndsTheLauncher)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    ASSERT_TRUE(AddTab(L"B", L"1服 b", 2));
+    ASSERT_TRUE(AddTab(L"C", L"1服 c", 3));
+    HWND hLeft = m_pDlg->TabStrip().Window(0);
+    HWND hRight = m_pDlg->TabStrip().Window(2);
+    // The middle one, shown: it goes and the one after it is shown, as when it is closed.
+    m_pDlg->ShowTab(m_pDlg->TabStrip().Window(1));
+    ASSERT_TRUE(KillTab(*m_pDlg, 1));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 2; }, 3000));
+    EXPECT_EQ(m_pDlg->TabStrip().Window(0), hLeft);
+    EXPECT_EQ(m_pDlg->TabStrip().Window(1), hRight);
+    EXPECT_EQ(m_pDlg->TabStrip().Title(1), L"1服 c");
+    EXPECT_TRUE(::IsWindowVisible(m_pDlg->TabStrip().CurrentWindow()));
+    // The account of the dead tab logs in again.
+    ASSERT_TRUE(AddTab(L"D", L"1服 b", 3));
+
+    // The last tab dying while a login waits keeps the window for that login.
+    ASSERT_TRUE(KillTab(*m_pDlg, 2));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 2; }, 3000));
+    ASSERT_TRUE(KillTab(*m_pDlg, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }, 3000));
+    NextChild(L"W||wait");
+    ASSERT_TRUE(m_pDlg->SpawnGameProcess());
+    ASSERT_TRUE(WaitReport(L"W started"));
+    ASSERT_TRUE(KillTab(*m_pDlg, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 0; }, 3000));
+    PumpFor(500);
+    EXPECT_FALSE(m_bQuit);
+    EXPECT_TRUE(m_pDlg->TrayIcon().IsShown());
+    EXPECT_EQ(m_pDlg->PendingChildren(), 1);
+    EXPECT_TRUE(s_arrBoxTexts.empty());
+}
+
+TEST_F(CMainWndTest, LastTabWhoseProcessDiesEndsTheLauncherUnasked)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    ASSERT_TRUE(m_pDlg->TrayIcon().IsShown());
+    ASSERT_TRUE(KillTab(*m_pDlg, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_bQuit; }, 3000));
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 0);
+    EXPECT_FALSE(m_pDlg->TrayIcon().IsShown());
+    EXPECT_FALSE(IsKeyboardHookInstalled());
+    EXPECT_TRUE(s_arrBoxTexts.empty());
 }
 
 TEST_F(CMainWndTest, OverlappingLoginsKeepTheirOwnTitles)
