@@ -4,6 +4,7 @@
 // launcher does) and reads and writes it in pieces of up to 64 KiB.
 //
 //   bench_download bare <address> <chunk> <file>       chunk ignored: 64 KiB pieces
+//   bench_download plain <address> <chunk> <file>      the same without asking first (for reference)
 //   bench_download worker <address> <chunk> <file>     chunk 512: bar only; 1024: bar and label
 //   bench_download fetch <address> <chunk> <file>      HttpGet on this thread without progress
 //
@@ -47,7 +48,7 @@ unsigned long long FileSize(const wchar_t* pszFile)
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int Bare(const wchar_t* pszAddress, const wchar_t* pszFile)
+int Bare(const wchar_t* pszAddress, const wchar_t* pszFile, bool bAskFirst)
 {
     // "http://host:port/object"
     std::wstring rest = std::wstring(pszAddress).substr(7);
@@ -71,8 +72,8 @@ int Bare(const wchar_t* pszAddress, const wchar_t* pszFile)
     static BYTE piece[kBarePieceBytes];
     unsigned long long total = 0;
     for (;;) {
-        DWORD available = 0;
-        if (!::InternetQueryDataAvailable(request.Get(), &available, 0, 0) || available == 0)
+        DWORD available = kBarePieceBytes;
+        if (bAskFirst && (!::InternetQueryDataAvailable(request.Get(), &available, 0, 0) || available == 0))
             break;
         DWORD nRead = 0;
         if (!::InternetReadFile(request.Get(), piece, std::min<DWORD>(available, kBarePieceBytes), &nRead) ||
@@ -157,7 +158,9 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argv[1];
     const unsigned nChunk = std::wcstoul(argv[3], nullptr, 10) == 1024 ? 1024 : 512;
     if (mode == L"bare")
-        return Bare(argv[2], argv[4]);
+        return Bare(argv[2], argv[4], true);
+    if (mode == L"plain")
+        return Bare(argv[2], argv[4], false);
     if (mode == L"worker")
         return WithWorker(argv[2], nChunk, argv[4]);
     if (mode == L"fetch")

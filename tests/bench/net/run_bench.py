@@ -44,18 +44,18 @@ def main():
         for size in sizes:
             for chunk in (512, 1024):
                 address = server.url("/download/bench.bin?size=%d" % size)
-                times = {"bare": [], "fetch": [], "worker": []}
+                times = {"plain": [], "bare": [], "fetch": [], "worker": []}
                 run(machine, bench, "bare", address, chunk)  # warm-up
                 for _ in range(rounds):
-                    for mode in ("bare", "fetch", "worker"):
+                    for mode in ("plain", "bare", "fetch", "worker"):
                         times[mode].append(run(machine, bench, mode, address, chunk))
                 bare = statistics.median(times["bare"])
                 caller = "update" if chunk == 512 else "hall"
                 print("%3d MB, %s (%d B reads): bare 64 KiB loop %.3f s (%.0f MB/s); HttpGet alone %s; on a worker "
-                      "with progress %.3f s, %s" % (size >> 20, caller, chunk, bare, size / bare / 1e6,
-                                                    ratio(times["fetch"], times["bare"]),
-                                                    statistics.median(times["worker"]),
-                                                    ratio(times["worker"], times["bare"])), flush=True)
+                      "with progress %.3f s, %s; (the loop without asking first: %.3f s)"
+                      % (size >> 20, caller, chunk, bare, size / bare / 1e6, ratio(times["fetch"], times["bare"]),
+                         statistics.median(times["worker"]), ratio(times["worker"], times["bare"]),
+                         statistics.median(times["plain"])), flush=True)
 
 
 def ratio(times, bare):
