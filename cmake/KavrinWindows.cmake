@@ -4,9 +4,15 @@ set(KAVRIN_WIN_DEFINES UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x06
 set(KAVRIN_WIN_LIBS
     user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
     wininet gdiplus msimg32 winmm bcrypt version uxtheme wintrust crypt32 userenv)
-set(KAVRIN_STATIC_LINK -static -static-libgcc -static-libstdc++)
+# Every function and object in a section of its own, so that the linker drops what nothing calls
+# (a table of GUIDs pulled in whole by a single one, unused runtime pieces). Sections aligned in the
+# file as in memory: Wine then maps the image from the file instead of copying it into each
+# process's private memory.
+set(KAVRIN_SECTION_FLAGS -ffunction-sections -fdata-sections)
+set(KAVRIN_STATIC_LINK -static -static-libgcc -static-libstdc++ -Wl,--gc-sections -Wl,--file-alignment=0x1000)
 
 target_compile_definitions(kavrin_rules PUBLIC ${KAVRIN_WIN_DEFINES})
+target_compile_options(kavrin_rules PUBLIC ${KAVRIN_SECTION_FLAGS})
 
 add_library(kavrin_win STATIC ${KAVRIN_WIN_SOURCES})
 target_include_directories(kavrin_win PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)

@@ -1,5 +1,6 @@
 #include "net/HttpGet.h"
 
+#include "net/DownloadBufferRules.h"
 #include "framework/FileEntry.h"
 #include "store/ServerSettings.h"
 #include "net/HttpLimits.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -148,6 +150,19 @@ private:
     unsigned m_nShown = ~0u;  // nothing shown yet
 };
 
+bool WriteOut(HANDLE hFile, CDownloadBuffer& buffer)
+{
+    const DWORD nHeld = static_cast<DWORD>(buffer.HeldBytes());
+    DWORD nWritten = 0;
+    if (!::WriteFile(hFile, buffer.Held(), nHeld, &nWritten, nullptr))
+        return false;
+    buffer.WrittenOut();
+    if (nWritten == nHeld)
+        return true;
+    ::SetLastError(ERROR_WRITE_FAULT);
+    return false;
+}
+
 // The body goes into "<path>.part", made anew, and is renamed over the path only once exactly
 // the announced length is in: a failed download leaves no partial file under the final name.
 CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength,
@@ -169,19 +184,27 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
     }
 
     const unsigned nChunk = std::clamp(request.m_options.nChunkBytes, 1u, kLargestChunk);
+    std::optional<CDownloadBuffer> buffer;
+    try {
+        buffer.emplace(kDownloadBufferBytes, nChunk);
+    } catch (const std::bad_alloc&) {
+        slots.CloseFile();
+        ::DeleteFileW(partPath.c_str());
+        return Failed(ERROR_NOT_ENOUGH_MEMORY);
+    }
     CProgressSink progress(request);
     DWORD nLoopError = ERROR_SUCCESS;
     uint64_t nTotal = 0;
     for (;;) {
-        BYTE chunk[kLargestChunk] = {};
         DWORD nRead = 0;
+        bool bMoreReady = false;
         const unsigned nWanted = BytesToRead(nTotal, contentLength, nChunk);
-        if (nWanted > 0 && !ReadChunk(hRequest, chunk, nWanted, nRead, pace, nTotal)) {
+        if (nWanted > 0 && !ReadChunk(hRequest, buffer->Tail(), nWanted, nRead, pace, nTotal, &bMoreReady)) {
             nLoopError = ::GetLastError();
             break;
         }
-        DWORD nWritten = 0;
-        if (nRead > 0 && (!::WriteFile(hFile, chunk, nRead, &nWritten, nullptr) || nWritten != nRead)) {
+        buffer->Took(nRead, bMoreReady);
+        if (buffer->WantsWriteOut() && !WriteOut(hFile, *buffer)) {
             nLoopError = ::GetLastError();
             break;
         }
@@ -198,8 +221,10 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
             break;
         }
     }
+    if (nLoopError == ERROR_SUCCESS && buffer->HeldBytes() > 0 && !WriteOut(hFile, *buffer))
+        nLoopError = ::GetLastError();
     slots.CloseFile();
-    if (IsCompleteDownload(nTotal, contentLength) &&
+    if (nLoopError == ERROR_SUCCESS && IsCompleteDownload(nTotal, contentLength) &&
         ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING))
         return Ok();
     const DWORD nError = nLoopError != ERROR_SUCCESS                 ? nLoopError

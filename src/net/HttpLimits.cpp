@@ -121,10 +121,13 @@ bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, 
     return bOk;
 }
 
-bool ReadChunk(HINTERNET hRequest, void* pBuffer, DWORD cap, DWORD& nRead, CTransferPace& pace,
-               uint64_t nBefore) noexcept
+bool ReadChunk(HINTERNET hRequest, void* pBuffer, DWORD cap, DWORD& nRead, CTransferPace& pace, uint64_t nBefore,
+               bool* pMoreReady) noexcept
 {
     nRead = 0;
+    bool bDummy = false;
+    bool& bMoreReady = pMoreReady ? *pMoreReady : bDummy;
+    bMoreReady = false;
     while (nRead < cap) {
         // Waits only until something has arrived (or the receive time-out), which a read of the
         // whole chunk would not do while a server trickles.
@@ -139,6 +142,7 @@ bool ReadChunk(HINTERNET hRequest, void* pBuffer, DWORD cap, DWORD& nRead, CTran
             return nRead > 0;
         if (nPiece == 0)
             break;
+        bMoreReady = available > nPiece;
         nRead += nPiece;
         if (!pace.Allows(MonotonicMs(), nBefore + nRead))
             break;

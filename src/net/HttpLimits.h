@@ -44,9 +44,10 @@ bool SendWithin(CHttpSlots& slots, const wchar_t* pszHeaders, DWORD cchHeaders, 
 
 // Up to cap bytes of the body, as a read of that size would give them, but taken as they arrive
 // and cut short once the pace no longer allows the transfer (nBefore bytes came earlier), which
-// the caller then finds out from the pace itself. nRead 0 with true: the body has ended.
-bool ReadChunk(HINTERNET hRequest, void* pBuffer, DWORD cap, DWORD& nRead, CTransferPace& pace,
-               uint64_t nBefore) noexcept;
+// the caller then finds out from the pace itself. nRead 0 with true: the body has ended. With
+// pMoreReady: whether more had arrived than the read took (the next read need not wait).
+bool ReadChunk(HINTERNET hRequest, void* pBuffer, DWORD cap, DWORD& nRead, CTransferPace& pace, uint64_t nBefore,
+               bool* pMoreReady = nullptr) noexcept;
 
 // The status code as a number; nothing when it cannot be read.
 std::optional<uint32_t> QueryStatusCode(HINTERNET hRequest) noexcept;

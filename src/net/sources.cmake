@@ -1,4 +1,5 @@
 list(APPEND KAVRIN_RULES_SOURCES
+    src/net/DownloadBufferRules.cpp
     src/net/HttpAddress.cpp
     src/net/HttpLimitsRules.cpp
     src/net/HttpResponse.cpp

@@ -1,23 +1,28 @@
 // Benchmark: the launcher's download path (HttpGet on a worker thread, a live progress bar and
-// label on the window thread, as the update and game-hall windows run it) against a bare
-// InternetReadFile loop with the same chunk size and request flags on one thread.
+// label on the window thread, as the update and game-hall windows run it) against the floor: a bare
+// WinInet loop on one thread that asks what has arrived (InternetQueryDataAvailable, as the
+// launcher does) and reads and writes it in pieces of up to 64 KiB.
 //
-//   bench_download bare <address> <chunk> <file>
+//   bench_download bare <address> <chunk> <file>       chunk ignored: 64 KiB pieces
+//   bench_download plain <address> <chunk> <file>      the same without asking first (for reference)
 //   bench_download worker <address> <chunk> <file>     chunk 512: bar only; 1024: bar and label
 //   bench_download fetch <address> <chunk> <file>      HttpGet on this thread without progress
 //
-// Prints "seconds=<s> bytes=<n>". tests/bench/net/run_bench.py runs both interleaved against the
-// stand-in server and reports medians and their ratio.
+// Prints "seconds=<s> bytes=<n>". tests/bench/net/run_bench.py runs them alternated against the
+// stand-in server and reports the ratios' medians with their minimum and maximum.
 #include "framework/Handles.h"
 #include "net/HttpGet.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+constexpr DWORD kBarePieceBytes = 64 * 1024;
 
 void Print(double seconds, unsigned long long bytes)
 {
@@ -43,7 +48,7 @@ unsigned long long FileSize(const wchar_t* pszFile)
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int Bare(const wchar_t* pszAddress, unsigned nChunk, const wchar_t* pszFile)
+int Bare(const wchar_t* pszAddress, const wchar_t* pszFile, bool bAskFirst)
 {
     // "http://host:port/object"
     std::wstring rest = std::wstring(pszAddress).substr(7);
@@ -64,14 +69,18 @@ int Bare(const wchar_t* pszAddress, unsigned nChunk, const wchar_t* pszFile)
     if (!request || !::HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0))
         return 1;
     COwnedFile file(::CreateFileW(pszFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    BYTE chunk[1024];
+    static BYTE piece[kBarePieceBytes];
     unsigned long long total = 0;
     for (;;) {
+        DWORD available = kBarePieceBytes;
+        if (bAskFirst && (!::InternetQueryDataAvailable(request.Get(), &available, 0, 0) || available == 0))
+            break;
         DWORD nRead = 0;
-        if (!::InternetReadFile(request.Get(), chunk, nChunk, &nRead) || nRead == 0)
+        if (!::InternetReadFile(request.Get(), piece, std::min<DWORD>(available, kBarePieceBytes), &nRead) ||
+            nRead == 0)
             break;
         DWORD nWritten = 0;
-        ::WriteFile(file.Get(), chunk, nRead, &nWritten, nullptr);
+        ::WriteFile(file.Get(), piece, nRead, &nWritten, nullptr);
         total += nRead;
     }
     Print(Now() - start, total);
@@ -149,7 +158,9 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argv[1];
     const unsigned nChunk = std::wcstoul(argv[3], nullptr, 10) == 1024 ? 1024 : 512;
     if (mode == L"bare")
-        return Bare(argv[2], nChunk, argv[4]);
+        return Bare(argv[2], argv[4], true);
+    if (mode == L"plain")
+        return Bare(argv[2], argv[4], false);
     if (mode == L"worker")
         return WithWorker(argv[2], nChunk, argv[4]);
     if (mode == L"fetch")

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs bench_download.exe under Wine against the stand-in server: the launcher's download path
-(fetch on a worker, live progress bar and label on the window thread) and HttpGet alone against the
-bare read loop, interleaved, for 5 MB and 50 MB at 512 B and 1 KiB chunks; prints medians and ratios.
+(fetch on a worker, live progress bar and label on the window thread) and HttpGet alone against a
+bare 64 KiB WinInet loop that reads as the launcher does, alternated round by round, for 5 MB and
+50 MB at the update's 512-byte and the game hall's 1 KiB reads; prints each ratio's median with its
+minimum and maximum over the rounds.
 
     python3 tests/bench/net/run_bench.py [rounds [sizes in MB, e.g. 5,50 [bench exe]]]
 
@@ -42,18 +44,24 @@ def main():
         for size in sizes:
             for chunk in (512, 1024):
                 address = server.url("/download/bench.bin?size=%d" % size)
-                times = {"bare": [], "fetch": [], "worker": []}
+                times = {"plain": [], "bare": [], "fetch": [], "worker": []}
                 run(machine, bench, "bare", address, chunk)  # warm-up
                 for _ in range(rounds):
-                    for mode in ("bare", "fetch", "worker"):
+                    for mode in ("plain", "bare", "fetch", "worker"):
                         times[mode].append(run(machine, bench, mode, address, chunk))
                 bare = statistics.median(times["bare"])
-                fetch = statistics.median(times["fetch"])
-                worker = statistics.median(times["worker"])
-                print("%3d MB, %4d B chunks: bare %.2f s (%.1f MB/s); HttpGet alone %.2f s: %.2fx; on a worker with "
-                      "progress %.2f s (%.1f MB/s): %.2fx" % (size >> 20, chunk, bare, size / bare / 1e6, fetch,
-                                                             fetch / bare, worker, size / worker / 1e6, worker / bare),
-                      flush=True)
+                caller = "update" if chunk == 512 else "hall"
+                print("%3d MB, %s (%d B reads): bare 64 KiB loop %.3f s (%.0f MB/s); HttpGet alone %s; on a worker "
+                      "with progress %.3f s, %s; (the loop without asking first: %.3f s)"
+                      % (size >> 20, caller, chunk, bare, size / bare / 1e6, ratio(times["fetch"], times["bare"]),
+                         statistics.median(times["worker"]), ratio(times["worker"], times["bare"]),
+                         statistics.median(times["plain"])), flush=True)
+
+
+def ratio(times, bare):
+    """Median of the round-by-round ratios, with their minimum and maximum."""
+    ratios = [t / b for t, b in zip(times, bare)]
+    return "%.2fx (%.2f-%.2f)" % (statistics.median(ratios), min(ratios), max(ratios))
 
 
 if __name__ == "__main__":
