@@ -12,6 +12,7 @@
 #include "gamewnd/HallDownloadRules.h"
 #include "update/DiscardFile.h"
 #include "update/Signature.h"
+#include "update/VersionResource.h"
 
 namespace {
 
@@ -119,7 +120,10 @@ bool CDownGameDlg::DownloadHall()
 bool CDownGameDlg::StartVerified()
 {
     COwnedFile verified = OpenForVerification(m_szTarget);
-    if (CheckPublisher(verified.Get(), m_szTarget, PinnedPublisher()) != PublisherCheck::Trusted) {
+    const bool bTrusted = CheckPublisher(verified.Get(), m_szTarget, PinnedPublisher()) == PublisherCheck::Trusted;
+    // Another of the publisher's programs (the launcher itself, another hall) is no hall of this name.
+    const std::optional<CVersionInfo> version = bTrusted ? VersionInfoOfFile(verified.Get()) : std::nullopt;
+    if (!version || !NamesHall(*version, m_strHallName)) {
         // Through the handle that was checked: what goes is what was refused.
         DeleteByHandle(verified.Get());
         return false;

@@ -4,6 +4,7 @@
 #include "update/DiscardFile.h"
 #include "update/Signature.h"
 #include "update/UpdateSwapRules.h"
+#include "update/VersionResource.h"
 
 #include <windows.h>
 
@@ -36,6 +37,15 @@ bool RenameByHandle(HANDLE hFile, const wchar_t* pszTarget)
     pInfo->FileNameLength = static_cast<DWORD>(cbName);
     std::memcpy(pInfo->FileName, target.c_str(), cbName);
     return ::SetFileInformationByHandle(hFile, FileRenameInfo, pInfo, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// Signed by the pinned key is not enough: an older build, or another of the publisher's programs,
+// would replace the launcher too.
+bool IsNewerBuild(HANDLE hVerified)
+{
+    const std::optional<CVersionInfo> running = RunningVersionInfo();
+    const std::optional<CVersionInfo> candidate = VersionInfoOfFile(hVerified);
+    return running && candidate && IsNewerLauncher(*running, *candidate);
 }
 
 }  // namespace
@@ -75,7 +85,7 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
         return SwapResult::NotDownloaded;
     }
     COwnedFile verified = OpenForVerification(newPath);
-    if (CheckPublisher(verified.Get(), newPath, pin) != PublisherCheck::Trusted) {
+    if (CheckPublisher(verified.Get(), newPath, pin) != PublisherCheck::Trusted || !IsNewerBuild(verified.Get())) {
         // Through the handle that was checked: what goes is what was refused.
         if (!DeleteByHandle(verified.Get()))
             DeleteAtReboot(newPath);

@@ -2,6 +2,7 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/update/SignatureRules.cpp
     src/update/UpdateCheckRules.cpp
     src/update/UpdateSwapRules.cpp
+    src/update/VersionResourceRules.cpp
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/update/Digest.cpp
@@ -10,4 +11,5 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/update/Signature.cpp
     src/update/UpdateCheck.cpp
     src/update/UpdateSwap.cpp
+    src/update/VersionResource.cpp
 )

@@ -23,13 +23,16 @@ class Signer:
                              capture_output=True).stdout
         self.pin = hashlib.sha256(der).hexdigest()
 
-    def sign(self, source, target, description="Kavrin"):
+    def sign(self, source, target, description="Kavrin", version=None, names=None):
         """A signed copy without debug information (downloads stay small); another description
-        gives other bytes under the same key."""
+        gives other bytes under the same key. version ("3.0.0.2") and names ({"InternalName":
+        "Abc"}) rewrite the version resource before signing (see versioned)."""
         for path in (target, target + ".stripped"):
             if os.path.exists(path):
                 os.remove(path)
         stripped = strip(source, target + ".stripped")
+        if version or names:
+            versioned(stripped, version, names or {})
         subprocess.run(["osslsigncode", "sign", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
                         description, "-in", stripped, "-out", target], check=True, stdout=subprocess.DEVNULL)
         os.remove(stripped)
@@ -39,6 +42,41 @@ class Signer:
 def strip(source, target):
     subprocess.run(["x86_64-w64-mingw32-strip", "--strip-debug", "-o", target, source], check=True)
     return target
+
+
+def _utf16z(text):
+    return (text + "\0").encode("utf-16-le")
+
+
+def versioned(path, version, names):
+    """Rewrites the version resource of an unsigned program in place: the fixed file version, and
+    string values, each no longer than the one it replaces (the rest of its room is zeros, which
+    end a version string)."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    # The resource, not a copy of its key among the program's own texts: the fixed information
+    # follows its key.
+    root_key = _utf16z("VS_VERSION_INFO")
+    root = data.find(root_key)
+    while root > 0 and data[(root + len(root_key) + 3) & ~3:][:4] != struct.pack("<I", 0xFEEF04BD):
+        root = data.find(root_key, root + 1)
+    assert root > 0, "no version resource in " + path
+    end = root - 6 + struct.unpack_from("<H", data, root - 6)[0]
+    if version:
+        fixed = (root + len(root_key) + 3) & ~3
+        parts = [int(p) for p in version.split(".")]
+        struct.pack_into("<II", data, fixed + 8, parts[0] << 16 | parts[1], parts[2] << 16 | parts[3])
+    for key, value in names.items():
+        at = data.find(_utf16z(key), root, end)
+        assert at > 0, key
+        block = at - 6
+        length, value_chars = struct.unpack_from("<HH", data, block)
+        start = (at + len(_utf16z(key)) + 3) & ~3
+        new = _utf16z(value)
+        assert len(new) <= value_chars * 2, "%s: %r does not fit" % (key, value)
+        data[start:start + value_chars * 2] = new + bytes(value_chars * 2 - len(new))
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def tampered(signed, target):

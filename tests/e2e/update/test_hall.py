@@ -1,7 +1,8 @@
 """The game-hall download under Wine against the stand-in update server, through update_probe.exe
 (signed per run) in the launcher's place: the hall's program is downloaded into the install folder's
 Halls folder (never the player's temporary folder), verified and started; an unsigned one, a failed
-configuration and a name that is no plain name are refused."""
+configuration, a name that is no plain name and a signed program that does not name itself as that
+hall are refused."""
 
 import os
 import shutil
@@ -26,7 +27,11 @@ class HallDownload(unittest.TestCase):
         cls.keys = Keys()
         cls.launcher = cls.keys.a.sign(PROBE, cls.keys.path("launcher.exe"), "launcher")
         cls.server = StandinProcess().start()
-        cls.keys.a.sign(RECORDER, os.path.join(cls.server.state_dir, "Abc.exe"), "hall")
+        abc = {"InternalName": "Abc", "OriginalFilename": "Abc.exe"}
+        cls.keys.a.sign(RECORDER, os.path.join(cls.server.state_dir, "Abc.exe"), "hall", names=abc)
+        # Signed by the same publisher, but another hall and the launcher itself.
+        cls.keys.a.sign(RECORDER, os.path.join(cls.server.state_dir, "Xyz.exe"), "hall", names=abc)
+        cls.keys.a.sign(PROBE, os.path.join(cls.server.state_dir, "Lobby.exe"), "launcher", version="9.0.0.0")
         strip(RECORDER, os.path.join(cls.server.state_dir, "Plain.exe"))
         cls.machine = Machine("update-hall")
         cls.machine.point_at(cls.server.host)
@@ -74,6 +79,8 @@ class HallDownload(unittest.TestCase):
         self.server.set_fault("/update/ConfigGone.htm", "404")
         cases = [
             ("unsigned program", "Plain", ["/update/ConfigPlain.htm", "/download/Plain.exe"]),
+            ("another hall of the publisher", "Xyz", ["/update/ConfigXyz.htm", "/download/Xyz.exe"]),
+            ("the launcher offered as a hall", "Lobby", ["/update/ConfigLobby.htm", "/download/Lobby.exe"]),
             ("configuration missing", "Gone", ["/update/ConfigGone.htm"]),
             ("not a plain name", "..\\..\\x", []),
             # Its configuration would go to the launcher's own Statistic.ini and then be deleted.

@@ -32,7 +32,7 @@ class StartWithUpdate(unittest.TestCase):
         cls.old = read(cls.keys.a.sign(KAVRIN_EXE, cls.keys.path("old.exe"), "launcher"))
         cls.server = StandinProcess().start()
         cls.new = read(cls.keys.a.sign(KAVRIN_EXE, os.path.join(cls.server.state_dir, "NewKavrin.exe"),
-                                       "new launcher"))
+                                       "new launcher", version="3.0.0.2"))
         cls.keys.b.sign(KAVRIN_EXE, os.path.join(cls.server.state_dir, "Foreign.exe"), "new launcher")
 
     @classmethod

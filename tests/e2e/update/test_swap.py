@@ -1,15 +1,17 @@
 """The update's download, signature check and swap under Wine, through update_probe.exe standing in
 for the running launcher (signed per run), against the stand-in servers: only a file signed by the
-pinned publisher replaces it; everything else leaves it unchanged and is deleted at once."""
+pinned publisher that names itself as this launcher with a higher file version replaces it;
+everything else leaves it unchanged and is deleted at once."""
 
 import os
 import shutil
 import unittest
 
-from e2elib import Machine, StandinProcess
+from e2elib import BUILD_DIR, Machine, StandinProcess
 from update.probe import PROBE, run_probe
 from update.signing import Keys, padded, strip, tampered
 
+RECORDER = os.path.join(BUILD_DIR, "tests", "win", "setup", "UrlRecorder.exe")
 SESSION_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SERVERS_KEY = r"HKLM\Software\Morvane\GameLogin\Servers"
 
@@ -30,8 +32,15 @@ class UpdateSwap(unittest.TestCase):
         cls.unsigned_launcher = strip(PROBE, cls.keys.path("unsigned.exe"))
         cls.server = StandinProcess().start()
         served = {
-            "good": cls.keys.a.sign(PROBE, cls.keys.path("good.exe"), "new launcher"),
-            "other": cls.keys.b.sign(PROBE, cls.keys.path("other.exe"), "new launcher"),
+            "good": cls.keys.a.sign(PROBE, cls.keys.path("good.exe"), "new launcher", version="3.0.0.2"),
+            "other": cls.keys.b.sign(PROBE, cls.keys.path("other.exe"), "new launcher", version="3.0.0.2"),
+            # Signed by the pinned publisher, yet no newer build of this launcher.
+            "same": cls.keys.a.sign(PROBE, cls.keys.path("same.exe"), "new launcher"),
+            "older": cls.keys.a.sign(PROBE, cls.keys.path("older.exe"), "old launcher", version="2.9.9.9"),
+            "hall": cls.keys.a.sign(RECORDER, cls.keys.path("hall.exe"), "hall", version="9.0.0.0",
+                                    names={"InternalName": "Abc", "OriginalFilename": "Abc.exe"}),
+            "renamed": cls.keys.a.sign(PROBE, cls.keys.path("renamed.exe"), "new launcher", version="3.0.0.2",
+                                       names={"InternalName": "Abc"}),
             "unsigned": cls.unsigned_launcher,
         }
         served["tampered"] = tampered(served["good"], cls.keys.path("tampered.exe"))
@@ -86,6 +95,10 @@ class UpdateSwap(unittest.TestCase):
             ("unsigned", "/download/unsigned.exe", "refused"),
             ("tampered", "/download/tampered.exe", "refused"),
             ("other", "/download/other.exe", "refused"),
+            ("same-version", "/download/same.exe", "refused"),
+            ("older", "/download/older.exe", "refused"),
+            ("hall", "/download/hall.exe", "refused"),
+            ("renamed", "/download/renamed.exe", "refused"),
             ("short", "/download/short.exe?size=100000", "notdownloaded"),
             ("missing", "/download/missing.exe", "notdownloaded"),
         ]
