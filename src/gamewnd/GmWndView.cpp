@@ -45,7 +45,7 @@ void CGmWndView::OnBeforeNavigate2(const wchar_t* pszUrl, bool& bCancel)
         return;
     bCancel = true;
     if (request.verdict == EnterGameVerdict::Start)
-        m_frame.Services().EnterGame(m_frame.State().hPeerWindow, request);
+        m_frame.EnterGame(request);
 }
 
 void CGmWndView::OnNavigateComplete(const wchar_t* pszUrl, bool)

@@ -108,8 +108,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         ::PostMessageW(m_state.hPeerWindow, pMsg->message, pMsg->wParam, pMsg->lParam);
         return TRUE;
     case GameKeyAction::OpenFavourites:
-        m_pServices->OpenFavourites(m_state.hPeerWindow, m_state.pPageTitle ? *m_state.pPageTitle : std::wstring(),
-                                    m_state.pPageUrl ? *m_state.pPageUrl : std::wstring());
+        OpenFavourites();
         return TRUE;
     case GameKeyAction::SwallowF5:
         return TRUE;
@@ -127,6 +126,52 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         break;
     }
     return CWnd::PreTranslateMessage(pMsg);
+}
+
+CMainFrame::CQuestionScope::CQuestionScope(CMainFrame& frame) noexcept : m_frame(frame)
+{
+    m_frame.m_closeGate.EnterQuestion();
+}
+
+CMainFrame::CQuestionScope::~CQuestionScope()
+{
+    // Posted: the close comes once the page event or key that asked has returned.
+    if (m_frame.m_closeGate.LeaveQuestion())
+        ::PostMessageW(m_frame.m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::EnterGame(const EnterGameRequest& request)
+{
+    CQuestionScope question(*this);
+    m_pServices->EnterGame(m_state.hPeerWindow, request, *this);
+}
+
+void CMainFrame::OpenFavourites()
+{
+    CQuestionScope question(*this);
+    m_pServices->OpenFavourites(m_state.hPeerWindow, m_state.pPageTitle ? *m_state.pPageTitle : std::wstring(),
+                                m_state.pPageUrl ? *m_state.pPageUrl : std::wstring());
+}
+
+bool CMainFrame::Closing() const
+{
+    // A quit that ended a question's loop is posted again for the outer loop: it is still there.
+    MSG msg;
+    return m_closeGate.CloseWaiting() || ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
+void CMainFrame::EndQuestions()
+{
+    // The questions are the dialogs of this thread; each counts its close as a cancel.
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM) -> BOOL {
+            wchar_t className[8] = {};
+            if (::GetClassNameW(hWnd, className, 8) && ::lstrcmpW(className, L"#32770") == 0)
+                ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        0);
 }
 
 void CMainFrame::RemoveBrowserMessageBox()
@@ -186,6 +231,17 @@ LRESULT CMainFrame::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case UM_RELOADHOTKEYS:
         m_keys = m_pServices->LoadHotkeys();
         return 0;
+    case WM_CLOSE:
+        switch (m_closeGate.OnCloseRequest()) {
+        case CloseRequestStep::CloseNow:
+            break;
+        case CloseRequestStep::EndQuestions:
+            EndQuestions();
+            return 0;
+        case CloseRequestStep::Waiting:
+            return 0;
+        }
+        break;
     case WM_MOUSEACTIVATE:
         ::SetTimer(m_hWnd, kTimerBringForward, kBringForwardDelayMs, nullptr);
         break;

@@ -1,9 +1,11 @@
 // The game window's frame: a window without caption, border or taskbar button that makes itself a
 // child of PeerWindow (the main window, or the game hall) and announces itself there, holds the
 // HTML view of the game, and handles the main window's messages: mute, hotkey reload, forwarded
-// keys, close. A watchdog ends the process when PeerWindow is gone.
+// keys, close. A watchdog ends the process when PeerWindow is gone. A close request that comes
+// while a question of the frame's own is up ends the question and closes after it has returned.
 #pragma once
 
+#include "gamewnd/FrameCloseRules.h"
 #include "gamewnd/GameWindowKeyRules.h"
 #include "gamewnd/GmWndView.h"
 #include "gamewnd/MainFrameServices.h"
@@ -24,7 +26,7 @@ struct CGameWindowState {
     std::wstring* pPageUrl = nullptr;
 };
 
-class CMainFrame : public CWnd {
+class CMainFrame : public CWnd, private CQuestionContext {
 public:
     // pServices null: the launcher's own.
     CMainFrame(CGameWindowState state, std::unique_ptr<CGameWindowServices> pServices = nullptr);
@@ -46,6 +48,8 @@ public:
 
     // Called by the view on each completed navigation: into the tab rectangle and shown.
     void PlaceInPeer();
+    // Called by the view for a page's request to start a sibling program.
+    void EnterGame(const EnterGameRequest& request);
 
 protected:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
@@ -57,6 +61,21 @@ private:
     void OnTimer(UINT_PTR nId);
     void RemoveBrowserMessageBox();
     void BringPeerForward();
+    void OpenFavourites();
+    void EndQuestions();
+    bool Closing() const override;
+
+    // While it lives, the frame is inside a question of its own.
+    class CQuestionScope {
+    public:
+        explicit CQuestionScope(CMainFrame& frame) noexcept;
+        ~CQuestionScope();
+        CQuestionScope(const CQuestionScope&) = delete;
+        CQuestionScope& operator=(const CQuestionScope&) = delete;
+
+    private:
+        CMainFrame& m_frame;
+    };
 
     CGameWindowState m_state;
     std::unique_ptr<CGameWindowServices> m_pServices;
@@ -64,4 +83,5 @@ private:
     GameHotkeys m_keys;
     CMuteFollower m_mute;
     CPeerWatchdog m_watchdog;
+    CFrameCloseGate m_closeGate;
 };

@@ -35,7 +35,7 @@ void CGameWindowServices::OpenFavourites(HWND hOwner, const std::wstring& strTit
     dlg.DoModal();
 }
 
-void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request)
+void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request, const CQuestionContext& context)
 {
     PathText own = {};
     if (!ModulePath(own) || IsLauncherOwnProgram(request.strName, own))
@@ -53,6 +53,9 @@ void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request
     }
     const int answer = SkinMessageBox(hOwner, L"下载Ombrel登录器，玩游戏更加方便快捷，现在就去下载吧？",
                                       L"MorvaneOmbrel游戏大厅", MB_OKCANCEL);
+    // A box ended by the tab's close or the launcher's end was answered by no one.
+    if (context.Closing())
+        return;
     if (answer == IDOK) {
         CDownGameDlg dlg(request.strName.c_str(), hOwner);
         dlg.DoModal();

@@ -10,6 +10,17 @@
 
 #include <string>
 
+// What a question of the services learns from the frame once it returns: the frame is to close
+// (its close request waits for the question, or the process is quitting), so the answer, whatever
+// it was, leads nowhere.
+class CQuestionContext {
+public:
+    virtual bool Closing() const = 0;
+
+protected:
+    ~CQuestionContext() = default;
+};
+
 class CGameWindowServices {
 public:
     virtual ~CGameWindowServices() = default;
@@ -25,7 +36,7 @@ public:
     // Starts the sibling program, or offers its download (hOwner: the box's and dialog's owner).
     // The launcher's own programs are never started nor offered, and a program is started at most
     // once in kSiblingStartIntervalMs.
-    virtual void EnterGame(HWND hOwner, const EnterGameRequest& request);
+    virtual void EnterGame(HWND hOwner, const EnterGameRequest& request, const CQuestionContext& context);
 
 private:
     CSiblingStartPace m_startPace;

@@ -1,5 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
     src/gamewnd/FavDlgRules.cpp
+    src/gamewnd/FrameCloseRules.cpp
     src/gamewnd/GameWindowEnterGameRules.cpp
     src/gamewnd/GameWindowKeyRules.cpp
     src/gamewnd/HallDownloadRules.cpp

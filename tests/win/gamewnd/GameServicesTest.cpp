@@ -1,5 +1,6 @@
 // The game window with the launcher's own services: Ctrl+D opens the real favourites dialog with
-// the page's title and writes the page's address; a page's request starts an installed sibling.
+// the page's title and writes the page's address; a page's request starts an installed sibling,
+// and its download question ends without an answer when the tab closes or the launcher ends.
 #include "GameTestUtil.h"
 
 #include "pages/HtmlPageIds.h"
@@ -7,6 +8,7 @@
 #include "gamewnd/MainFrameTestAccess.h"
 #include "framework/ComOwners.h"
 #include "store/StorePaths.h"
+#include "ui/MessageBoxIds.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -20,13 +22,14 @@ namespace {
 
 const wchar_t kPage[] = L"http://127.0.0.1:1/s3/game.aspx";
 
-std::unique_ptr<CMainFrame> RealFrame(HWND hPeer, std::wstring& title, std::wstring& url)
+std::unique_ptr<CMainFrame> RealFrame(HWND hPeer, std::wstring& title, std::wstring& url,
+                                      const std::wstring& site = L"http://127.0.0.1:1/site/")
 {
     CGameWindowState state;
     state.hPeerWindow = hPeer;
     state.strGameAddress = kPage;
     state.strWebGamePageAddress = L"http://127.0.0.1:1/webgame/";
-    state.strSiblingSiteAddress = L"http://127.0.0.1:1/site/";
+    state.strSiblingSiteAddress = site;
     state.pPageTitle = &title;
     state.pPageUrl = &url;
     auto pFrame = std::make_unique<CMainFrame>(std::move(state));
@@ -176,6 +179,99 @@ TEST(GameServices, NeverTheLaunchersOwnProgramsAndOneStartPerInterval)
         for (int i = 0; i < 50 && !::DeleteFileW(program.c_str()); ++i)
             ::Sleep(100);
     }
+}
+
+// The download question while it is up: a visible dialog of this thread with the box's buttons.
+HWND QuestionBox()
+{
+    HWND hBox = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM p) -> BOOL {
+            if (::GetDlgItem(h, IDC_MSGBOX_SECOND) && ::IsWindowVisible(h)) {
+                *reinterpret_cast<HWND*>(p) = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&hBox));
+    return hBox;
+}
+
+// What happens while the question is up: the tab's close request, or the end of the main window's
+// process; later the player would answer 取消 to a box still up.
+struct CInterruption {
+    HWND hFrame = nullptr;
+    CGamePeer* pPeerToEnd = nullptr;
+    bool bInterrupted = false;
+    bool bBoxLeftToAnswer = false;
+};
+CInterruption g_interruption;
+
+void CALLBACK AnswerCancel(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    ::KillTimer(nullptr, nId);
+    if (HWND hBox = QuestionBox()) {
+        g_interruption.bBoxLeftToAnswer = true;
+        ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDC_MSGBOX_SECOND, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hBox, IDC_MSGBOX_SECOND)));
+    }
+}
+
+void CALLBACK InterruptQuestion(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (!QuestionBox())
+        return;
+    ::KillTimer(nullptr, nId);
+    g_interruption.bInterrupted = true;
+    if (g_interruption.pPeerToEnd)
+        g_interruption.pPeerToEnd->Kill();
+    else
+        ::PostMessageW(g_interruption.hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ::SetTimer(nullptr, 0, 3000, AnswerCancel);
+}
+
+// The answer leads nowhere: the declined branch would open the sibling site, here a program that
+// leaves its mark, after the frame (and the control whose event asked) had gone.
+TEST(GameServices, DownloadQuestionEndsUnansweredWhenTheTabClosesOrTheLauncherEnds)
+{
+    PathText folder = {};
+    ASSERT_TRUE(InstallFolder(folder));
+    ::SHCreateDirectoryExW(nullptr, folder, nullptr);
+    const std::wstring site =
+        std::wstring(folder) + L"\\SiteStandIn" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
+    const std::wstring marker = site + L".ran";
+    ASSERT_TRUE(::CopyFileW(BesideTest(L"game_peer.exe").c_str(), site.c_str(), FALSE));
+    const std::wstring request = L"app://entergame|Absent" + std::to_wstring(::GetCurrentProcessId());
+
+    for (bool bLauncherEnds : {false, true}) {
+        SCOPED_TRACE(bLauncherEnds ? "the launcher ends" : "the tab closes");
+        ::DeleteFileW(marker.c_str());
+        COleScope ole;
+        CGamePeer peer;
+        ASSERT_TRUE(peer.Start());
+        std::wstring title, url;
+        auto pFrame = RealFrame(peer.Window(), title, url, site);
+        ASSERT_TRUE(pFrame);
+        HWND hFrame = *pFrame;
+        g_interruption = CInterruption{hFrame, bLauncherEnds ? &peer : nullptr};
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, InterruptQuestion);
+        CMainFrameTestAccess::View(*pFrame).Navigate(request.c_str());
+        PumpFor(5000);
+        ::KillTimer(nullptr, nTimer);
+        EXPECT_TRUE(g_interruption.bInterrupted);
+        EXPECT_FALSE(g_interruption.bBoxLeftToAnswer);
+        EXPECT_EQ(::GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+        // A closing tab closes once the question has returned; a quitting launcher ends its loop.
+        if (!bLauncherEnds) {
+            EXPECT_FALSE(::IsWindow(hFrame));
+        }
+        pFrame.reset();
+        PumpFor(0);
+    }
+    ::DeleteFileW(marker.c_str());
+    for (int i = 0; i < 50 && !::DeleteFileW(site.c_str()); ++i)
+        ::Sleep(100);
 }
 
 }  // namespace

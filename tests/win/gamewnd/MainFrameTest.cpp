@@ -46,7 +46,7 @@ public:
     {
         m_calls.favourites.emplace_back(hOwner, title, url);
     }
-    void EnterGame(HWND hOwner, const EnterGameRequest& r) override
+    void EnterGame(HWND hOwner, const EnterGameRequest& r, const CQuestionContext&) override
     {
         m_calls.enters.emplace_back(hOwner, r.strName, r.strSiteAddress);
     }
