@@ -21,6 +21,7 @@ struct HttpOptions {
     unsigned nChunkBytes;  // File only
     HttpProgress progress;
     bool bHandleSlots;  // a dialog's cancel path can close the request's handles
+    bool bResumable;    // File only: a cut body is kept and its rest asked for (see ResumeRules.h)
 };
 
 enum class HttpCaller {
@@ -38,21 +39,21 @@ constexpr HttpOptions OptionsFor(HttpCaller caller)
     using S = SchemeHandling;
     switch (caller) {
     case HttpCaller::StatisticsPing:
-        return {S::Verify, false, HttpSink::Discard, 0, HttpProgress::None, false};
+        return {S::Verify, false, HttpSink::Discard, 0, HttpProgress::None, false, false};
     case HttpCaller::UpdateConfig:
-        return {S::None, false, HttpSink::File, 512, HttpProgress::None, false};
+        return {S::None, false, HttpSink::File, 512, HttpProgress::None, false, false};
     case HttpCaller::NewExecutable:
-        return {S::Skip, true, HttpSink::File, 512, HttpProgress::Bar, true};
+        return {S::Skip, true, HttpSink::File, 512, HttpProgress::Bar, true, true};
     case HttpCaller::NoticeText:
-        return {S::Skip, true, HttpSink::Memory, 0, HttpProgress::None, false};
+        return {S::Skip, true, HttpSink::Memory, 0, HttpProgress::None, false, false};
     case HttpCaller::NoticePicture:
-        return {S::Skip, true, HttpSink::File, 512, HttpProgress::None, false};
+        return {S::Skip, true, HttpSink::File, 512, HttpProgress::None, false, false};
     case HttpCaller::HallConfig:
-        return {S::Skip, false, HttpSink::File, 1024, HttpProgress::None, true};
+        return {S::Skip, false, HttpSink::File, 1024, HttpProgress::None, true, false};
     case HttpCaller::HallExecutable:
-        return {S::Skip, true, HttpSink::File, 1024, HttpProgress::BarAndLabel, true};
+        return {S::Skip, true, HttpSink::File, 1024, HttpProgress::BarAndLabel, true, true};
     }
-    return {S::Verify, true, HttpSink::Discard, 0, HttpProgress::None, false};
+    return {S::Verify, true, HttpSink::Discard, 0, HttpProgress::None, false, false};
 }
 
 // The largest body each caller takes, by the kind of file it fetches (a text, a picture, a

@@ -5,6 +5,8 @@
 #include "store/ServerSettings.h"
 #include "net/HttpLimits.h"
 #include "net/HttpSlots.h"
+#include "net/KeptPart.h"
+#include "net/ResumeRules.h"
 
 #include <commctrl.h>
 
@@ -27,6 +29,7 @@ constexpr unsigned kLargestChunk = 1024;
 struct CStep {
     bool m_bOk;
     DWORD m_nError;
+    bool m_bPartKept = false;  // a cut body whose rest can be asked for
 };
 
 CStep Ok()
@@ -73,6 +76,31 @@ std::optional<uint32_t> QueryContentLength(HINTERNET hRequest)
     if (!::HttpQueryInfoW(hRequest, HTTP_QUERY_CONTENT_LENGTH, text, &cb, nullptr))
         return std::nullopt;
     return ParseContentLength(std::wstring_view(text, cb / sizeof(wchar_t)));
+}
+
+// A header's text when it is there and fits nChars; a longer one is as good as none.
+template <size_t nChars>
+std::optional<std::wstring> QueryHeaderText(HINTERNET hRequest, DWORD dwInfo)
+{
+    wchar_t text[nChars + 1] = {};
+    DWORD cb = sizeof(text) - sizeof(wchar_t);
+    if (!::HttpQueryInfoW(hRequest, dwInfo, text, &cb, nullptr))
+        return std::nullopt;
+    return std::wstring(text, cb / sizeof(wchar_t));
+}
+
+std::optional<std::wstring> QueryValidator(HINTERNET hRequest)
+{
+    const std::optional<std::wstring> etag = QueryHeaderText<kMaxValidatorChars>(hRequest, HTTP_QUERY_ETAG);
+    const std::optional<std::wstring> date = QueryHeaderText<kMaxValidatorChars>(hRequest, HTTP_QUERY_LAST_MODIFIED);
+    return ResumeValidator(etag ? std::optional<std::wstring_view>(*etag) : std::nullopt,
+                           date ? std::optional<std::wstring_view>(*date) : std::nullopt);
+}
+
+std::optional<ContentRange> QueryContentRange(HINTERNET hRequest)
+{
+    const std::optional<std::wstring> text = QueryHeaderText<64>(hRequest, HTTP_QUERY_CONTENT_RANGE);
+    return text ? ParseContentRange(*text) : std::nullopt;
 }
 
 CStep CheckResponse(HINTERNET hRequest, uint32_t nMaxBodyBytes, uint32_t& contentLength)
@@ -164,22 +192,39 @@ bool WriteOut(HANDLE hFile, CDownloadBuffer& buffer)
 }
 
 // The body goes into "<path>.part", made anew, and is renamed over the path only once exactly
-// the announced length is in: a failed download leaves no partial file under the final name.
+// the announced length is in: a failed download leaves no partial file under the final name. A
+// resumable download whose body was cut keeps the part (and its record) for the next attempt;
+// kept: the part of an earlier attempt that this answer goes on from.
 CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET hRequest, uint32_t contentLength,
-                     CTransferPace& pace)
+                     CTransferPace& pace, std::optional<CKeptPart> kept)
 {
     if (!request.m_pszFilePath || !*request.m_pszFilePath)
         return Failed(ERROR_INVALID_PARAMETER);
-    const std::wstring partPath = std::wstring(request.m_pszFilePath) + L".part";
+    const bool bResumable = request.m_options.bResumable;
+    const std::wstring partPath = PartPathOf(request.m_pszFilePath);
     // Names made anew, never ones already there: a name planted beforehand as a link to someone's
     // own file, or with access of its own, would hand them what is downloaded (and run elevated).
+    // A kept part was opened as the plain file it was made as.
     if (!DeleteFileItself(request.m_pszFilePath))
         return LastFailure();
-    HANDLE hFile = CreateFileAnew(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr).Release();
-    if (hFile == INVALID_HANDLE_VALUE)
-        return LastFailure();
+    uint64_t nOffset = 0;
+    uint32_t nWhole = contentLength;
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    if (kept) {
+        nOffset = kept->point.have;
+        nWhole = kept->point.total;
+        hFile = kept->file.Release();
+    } else {
+        hFile = CreateFileAnew(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr).Release();
+        if (hFile == INVALID_HANDLE_VALUE)
+            return LastFailure();
+        // Without a validator the rest could not be told from another file's: nothing is kept.
+        const std::optional<std::wstring> validator = bResumable ? QueryValidator(hRequest) : std::nullopt;
+        if (!validator || contentLength == 0 || !WriteResumeRecord(request.m_pszFilePath, contentLength, *validator))
+            DropResumeRecord(request.m_pszFilePath);
+    }
     if (!slots.KeepFile(hFile)) {
-        DeleteFileItself(partPath.c_str());
+        DropKeptPart(request.m_pszFilePath);
         return Failed(ERROR_INTERNET_OPERATION_CANCELLED);
     }
 
@@ -189,48 +234,61 @@ CStep StreamIntoFile(const CHttpRequest& request, CHttpSlots& slots, HINTERNET h
         buffer.emplace(kDownloadBufferBytes, nChunk);
     } catch (const std::bad_alloc&) {
         slots.CloseFile();
-        ::DeleteFileW(partPath.c_str());
+        DropKeptPart(request.m_pszFilePath);
         return Failed(ERROR_NOT_ENOUGH_MEMORY);
     }
     CProgressSink progress(request);
     DWORD nLoopError = ERROR_SUCCESS;
-    uint64_t nTotal = 0;
+    bool bWriteFailed = false;
+    uint64_t nTotal = nOffset;
     for (;;) {
         DWORD nRead = 0;
         bool bMoreReady = false;
-        const unsigned nWanted = BytesToRead(nTotal, contentLength, nChunk);
-        if (nWanted > 0 && !ReadChunk(hRequest, buffer->Tail(), nWanted, nRead, pace, nTotal, &bMoreReady)) {
+        const unsigned nWanted = BytesToRead(nTotal, nWhole, nChunk);
+        if (nWanted > 0 && !ReadChunk(hRequest, buffer->Tail(), nWanted, nRead, pace, nTotal - nOffset, &bMoreReady)) {
             nLoopError = ::GetLastError();
             break;
         }
         buffer->Took(nRead, bMoreReady);
         if (buffer->WantsWriteOut() && !WriteOut(hFile, *buffer)) {
             nLoopError = ::GetLastError();
+            bWriteFailed = true;
             break;
         }
         nTotal += nRead;
-        progress.Report(nTotal, contentLength);
-        if (nTotal == contentLength)
+        progress.Report(nTotal, nWhole);
+        if (nTotal == nWhole)
             break;
-        if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nTotal & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
+        const uint64_t nBody = nTotal - nOffset;
+        if (::InternetSetFilePointer(hRequest, static_cast<LONG>(nBody & 0xFFFFFFFF), nullptr, FILE_BEGIN, 0) == 0)
             break;
         if (nRead == 0)
             break;
-        if (!pace.Allows(MonotonicMs(), nTotal)) {
+        if (!pace.Allows(MonotonicMs(), nBody)) {
             nLoopError = ERROR_INTERNET_TIMEOUT;
             break;
         }
     }
-    if (nLoopError == ERROR_SUCCESS && buffer->HeldBytes() > 0 && !WriteOut(hFile, *buffer))
-        nLoopError = ::GetLastError();
+    // What did arrive goes into the part even when the connection dropped: the next attempt
+    // asks for what follows it.
+    if (!bWriteFailed && buffer->HeldBytes() > 0 && !WriteOut(hFile, *buffer)) {
+        bWriteFailed = true;
+        if (nLoopError == ERROR_SUCCESS)
+            nLoopError = ::GetLastError();
+    }
     slots.CloseFile();
-    if (nLoopError == ERROR_SUCCESS && IsCompleteDownload(nTotal, contentLength) &&
-        ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING))
+    const bool bComplete = IsCompleteDownload(nTotal, nWhole);
+    if (nLoopError == ERROR_SUCCESS && bComplete &&
+        ::MoveFileExW(partPath.c_str(), request.m_pszFilePath, MOVEFILE_REPLACE_EXISTING)) {
+        DropResumeRecord(request.m_pszFilePath);
         return Ok();
-    const DWORD nError = nLoopError != ERROR_SUCCESS                 ? nLoopError
-                         : IsCompleteDownload(nTotal, contentLength) ? ::GetLastError()
-                                                                     : ERROR_HANDLE_EOF;
-    DeleteFileItself(partPath.c_str());
+    }
+    const DWORD nError = nLoopError != ERROR_SUCCESS ? nLoopError : bComplete ? ::GetLastError() : ERROR_HANDLE_EOF;
+    // A dropped connection, not a server that stalled, one the player cancelled or a disk that refused.
+    const bool bCut = !bWriteFailed && !bComplete && nTotal > 0 && nError != ERROR_INTERNET_TIMEOUT;
+    if (bResumable && bCut && !slots.IsCancelled() && HasResumeRecord(request.m_pszFilePath))
+        return {false, nError, true};
+    DropKeptPart(request.m_pszFilePath);
     return Failed(nError);
 }
 
@@ -245,7 +303,8 @@ DWORD RequestFlags(const HttpOptions& options)
 // One hop after another until a response that is no redirect. Every hop's host passes the
 // domain test before anything is sent to it; the hops share the response's deadline.
 CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, HttpTarget target,
-                             const std::vector<std::wstring>& domains, const CDeadline& deadline)
+                             const std::vector<std::wstring>& domains, const CDeadline& deadline,
+                             const std::wstring& headers)
 {
     const HttpOptions& options = request.m_options;
     for (int hop = 0;; ++hop) {
@@ -268,7 +327,7 @@ CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, Htt
         const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
         ApplyTimeLimits(hRequest, request.m_limits);
         DWORD nError = ERROR_SUCCESS;
-        if (!SendWithin(slots, kRequestHeaders, kRequestHeadersChars, deadline.LeftMs(), nError))
+        if (!SendWithin(slots, headers.c_str(), static_cast<DWORD>(headers.size()), deadline.LeftMs(), nError))
             return Failed(nError);
         if (options.sink == HttpSink::Discard)
             return Ok();
@@ -310,7 +369,15 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
     if (!step.m_bOk)
         return step;
     ApplyTimeLimits(slots.Get(CHttpSlots::Root), request.m_limits);
-    step = SendFollowingRedirects(request, slots, *target, domains, response);
+    std::optional<CKeptPart> kept;
+    const bool bResumable =
+        options.bResumable && options.sink == HttpSink::File && request.m_pszFilePath && *request.m_pszFilePath;
+    if (bResumable)
+        kept = OpenKeptPart(request.m_pszFilePath, request.m_nMaxBodyBytes);
+    std::wstring headers(kRequestHeaders, kRequestHeadersChars);
+    if (kept)
+        headers += ResumeRequestHeaders(kept->point);
+    step = SendFollowingRedirects(request, slots, *target, domains, response, headers);
     if (!step.m_bOk)
         return step;
     if (options.sink == HttpSink::Discard)
@@ -321,11 +388,25 @@ CStep Run(const CHttpRequest& request, CHttpSlots& slots)
 
     uint32_t contentLength = 0;
     step = CheckResponse(hRequest, request.m_nMaxBodyBytes, contentLength);
-    if (!step.m_bOk)
+    if (step.m_bOk && kept) {
+        const ResumeAnswer answer =
+            JudgeResumeAnswer(QueryStatusCode(hRequest), QueryContentRange(hRequest), contentLength, kept->point);
+        if (answer == ResumeAnswer::Refuse)
+            step = Failed(ERROR_HTTP_INVALID_HEADER);
+        else if (answer == ResumeAnswer::StartOver)
+            kept.reset();
+    }
+    if (!step.m_bOk) {
+        // The server answered and would not go on: what was kept is of no more use.
+        if (kept) {
+            kept.reset();
+            DropKeptPart(request.m_pszFilePath);
+        }
         return step;
+    }
     if (options.sink == HttpSink::Memory)
         return ReadIntoMemory(hRequest, contentLength, pace, request.m_pszMemory);
-    return StreamIntoFile(request, slots, hRequest, contentLength, pace);
+    return StreamIntoFile(request, slots, hRequest, contentLength, pace, std::move(kept));
 }
 
 }  // namespace
@@ -334,7 +415,14 @@ bool HttpGet(const CHttpRequest& request)
 {
     CHttpSlots ownSlots;
     CHttpSlots& slots = request.m_pSlots ? *request.m_pSlots : ownSlots;
-    const CStep result = Run(request, slots);
+    CStep result = Run(request, slots);
+    // A cut body is asked for again at once, from where it stopped.
+    for (int retry = 0; retry < kImmediateResumeRetries && !result.m_bOk && result.m_bPartKept && !slots.IsCancelled();
+         ++retry) {
+        slots.CloseFile();
+        slots.CloseNetwork();
+        result = Run(request, slots);
+    }
     slots.CloseFile();
     slots.CloseNetwork();
     if (!result.m_bOk)

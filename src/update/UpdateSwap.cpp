@@ -1,5 +1,6 @@
 #include "update/UpdateSwap.h"
 
+#include "net/KeptPart.h"
 #include "store/StorePaths.h"
 #include "update/DiscardFile.h"
 #include "update/Signature.h"
@@ -79,9 +80,10 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
     dlg.SetDownload(pszUpdateAddress, newPath);
     if (dlg.RunDownload() != IDOK) {
         DiscardFile(newPath);
-        // A cancelled download stops in its "<name>.part" file, never under the name itself.
-        const std::wstring partPath = std::wstring(newPath) + L".part";
-        DiscardFile(partPath.c_str());
+        // A cancelled download stops in its "<name>.part" file, never under the name itself; a cut
+        // one keeps it, with its record, for the next start to ask only for the rest.
+        if (!HasResumeRecord(newPath))
+            DiscardFile(PartPathOf(newPath).c_str());
         return SwapResult::NotDownloaded;
     }
     COwnedFile verified = OpenForVerification(newPath);

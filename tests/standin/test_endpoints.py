@@ -145,6 +145,43 @@ class DownloadAndContentTests(StandinTestCase):
                     self.server.set_content("/x", **bad)
 
 
+class RangeTests(StandinTestCase):
+    PATH = "/download/Big.exe?size=1000"
+
+    def test_range_answers_the_rest_while_the_validator_holds(self):
+        response, whole = self.get(self.PATH)
+        self.assertEqual(response.status, 200)
+        etag, date = response.getheader("ETag"), response.getheader("Last-Modified")
+        self.assertTrue(etag.startswith('"'))
+        cases = [
+            ({"Range": "bytes=400-"}, 206, whole[400:], "bytes 400-999/1000"),
+            ({"Range": "bytes=400-", "If-Range": etag}, 206, whole[400:], "bytes 400-999/1000"),
+            ({"Range": "bytes=400-", "If-Range": date}, 206, whole[400:], "bytes 400-999/1000"),
+            ({"Range": "bytes=10-19"}, 206, whole[10:20], "bytes 10-19/1000"),
+            ({"Range": "bytes=400-", "If-Range": '"other"'}, 200, whole, None),
+            ({"Range": "bytes=1000-"}, 416, b"", "bytes */1000"),
+            ({"Range": "lines=1-"}, 200, whole, None),
+        ]
+        for headers, status, body, content_range in cases:
+            with self.subTest(headers=headers):
+                response, data = self.get(self.PATH, headers)
+                self.assertEqual((response.status, data), (status, body))
+                self.assertEqual(response.getheader("Content-Range"), content_range)
+
+    def test_changed_validator_and_a_cut_range(self):
+        response, whole = self.get(self.PATH)
+        etag = response.getheader("ETag")
+        self.server.config({"download_etag": '"v2"'})
+        response, data = self.get(self.PATH, {"Range": "bytes=400-", "If-Range": etag})
+        self.assertEqual((response.status, response.getheader("ETag"), data), (200, '"v2"', whole))
+        # The cut applies once, to the range as sent.
+        self.server.set_fault("/download/Big.exe", "short", sent=100, times=1)
+        reply = self.raw("/download/Big.exe?size=1000")
+        self.assertEqual((reply.status, reply.body), (200, whole[:100]))
+        response, data = self.get(self.PATH, {"Range": "bytes=100-", "If-Range": '"v2"'})
+        self.assertEqual((response.status, data), (206, whole[100:]))
+
+
 class PageTests(StandinTestCase):
     def test_login_page_commands_qq_link_and_image_buttons(self):
         page = self.get("/tq/?from=site&u=1")[1].decode("utf-8")

@@ -54,6 +54,22 @@ class FileBody:
         return {"file": os.path.basename(self.path), "bytes": self.length}
 
 
+class SliceBody:
+    """count bytes of another body from offset on: the part a range asks for."""
+
+    def __init__(self, body, offset, count):
+        self.body = body
+        self.offset = offset
+        self.length = count
+
+    def read(self, offset, count):
+        count = max(0, min(count, self.length - offset))
+        return self.body.read(self.offset + offset, count)
+
+    def describe(self):
+        return dict(self.body.describe(), offset=self.offset, bytes=self.length)
+
+
 def iter_pieces(body, piece_size, limit=None):
     """Yields the body (or its first limit bytes) in pieces of at most piece_size bytes."""
     end = body.length if limit is None else min(limit, body.length)

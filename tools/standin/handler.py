@@ -101,7 +101,7 @@ class StandinHandler(BaseHTTPRequestHandler):
             response = routes.Response(405, "text/plain; charset=utf-8", b"GET only")
         else:
             try:
-                response = routes.respond(routes.Request(path, query, self._public_host(config), config, state))
+                response = routes.respond(routes.Request(path, query, self._public_host(config), config, state, self.headers))
             except Exception:
                 traceback.print_exc()
                 response = routes.Response(500, "text/plain; charset=utf-8", b"stand-in error")

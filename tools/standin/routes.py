@@ -1,12 +1,14 @@
 """The operator's endpoints: which path answers what, before faults are applied."""
 
+import os
 import re
+from email.utils import formatdate
 import secrets
 from urllib.parse import parse_qsl, quote, urlencode
 
 import pages
 import pictures
-from bodies import MAX_GENERATED, BytesBody, FileBody, PatternBody, state_file
+from bodies import MAX_GENERATED, BytesBody, FileBody, PatternBody, SliceBody, state_file
 from records import encode_ansi, expand, notice_text, profile_entries, profile_text
 
 HALL_CONFIG = re.compile(r"^/update/Config([A-Za-z0-9_-]+)\.htm$")
@@ -33,7 +35,8 @@ def not_found():
 class Request:
     """What a route needs of a request: path, query, the host for generated addresses, config, state."""
 
-    def __init__(self, path, query, host, config, state):
+    def __init__(self, path, query, host, config, state, headers=None):
+        self.headers = headers if headers is not None else {}
         self.path = path
         self.query = query
         self.args = dict(parse_qsl(query, keep_blank_values=True))
@@ -68,14 +71,46 @@ def update_profile(req, name):
     return Response(200, "text/html; charset=gbk", encode_ansi(text, "gbk"))
 
 
+GENERATED_DATE = "Thu, 01 Jan 2026 00:00:00 GMT"
+RANGE = re.compile(r"^bytes=(\d+)-(\d*)$")
+
+
 def download(req, name):
     path = state_file(req.state.state_dir, name)
     if path is not None:
-        return Response(200, "application/octet-stream", FileBody(path))
-    size = req.args.get("size", "")
-    if size.isdigit() and int(size) <= MAX_GENERATED:
-        return Response(200, "application/octet-stream", PatternBody(int(size)))
-    return Response(200, "application/octet-stream", PatternBody(int(req.config.get("download_default_size", 0))))
+        body = FileBody(path)
+        mtime = os.stat(path).st_mtime
+        etag = '"%x-%x"' % (body.length, os.stat(path).st_mtime_ns)
+        date = formatdate(mtime, usegmt=True)
+    else:
+        size = req.args.get("size", "")
+        if not (size.isdigit() and int(size) <= MAX_GENERATED):
+            size = str(int(req.config.get("download_default_size", 0)))
+        body = PatternBody(int(size))
+        etag = '"pattern-%x"' % body.length
+        date = GENERATED_DATE
+    # A test changes the file's validator to see a resume start over.
+    if req.config.get("download_etag"):
+        etag = str(req.config["download_etag"])
+    return ranged(req, body, etag, date)
+
+
+def ranged(req, body, etag, date):
+    """The whole body, or with a Range "bytes=N-" or "bytes=N-M" (If-Range naming the current ETag or date,
+    or none) just that part as a 206."""
+    headers = [("ETag", etag), ("Last-Modified", date), ("Accept-Ranges", "bytes")]
+    asked = (req.headers.get("Range") or "").strip()
+    match = RANGE.match(asked)
+    if_range = req.headers.get("If-Range")
+    if not match or (if_range is not None and if_range.strip() not in (etag, date)):
+        return Response(200, "application/octet-stream", body, headers)
+    first = int(match.group(1))
+    last = min(int(match.group(2)), body.length - 1) if match.group(2) else body.length - 1
+    if first >= body.length or last < first:
+        return Response(416, "application/octet-stream", b"", headers + [("Content-Range", "bytes */%d" % body.length)])
+    part = SliceBody(body, first, last - first + 1)
+    return Response(206, "application/octet-stream", part,
+                    headers + [("Content-Range", "bytes %d-%d/%d" % (first, last, body.length))])
 
 
 def notice(req):

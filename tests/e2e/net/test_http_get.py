@@ -47,27 +47,27 @@ class HttpGetTest(unittest.TestCase):
         size = 5000
         body = generated_body_of(size)
         cases = [
-            # fault, parameters, expected result, expected file
-            ("404", {}, False, None),
-            ("500", {}, True, body),
-            ("chunked", {}, False, None),
-            # A failed download leaves nothing under the final name.
-            ("short", {"sent": 1200}, False, None),
-            ("slow", {"chunk": 1000, "delay": 0.05}, True, body),
-            ("reset", {}, False, None),
-            ("reset", {"after": 700}, False, None),
+            # fault, parameters, expected result, expected file, part kept for the next start
+            ("404", {}, False, None, False),
+            ("500", {}, True, body, False),
+            ("chunked", {}, False, None, False),
+            # A failed download leaves nothing under the final name; a cut body keeps its part.
+            ("short", {"sent": 1200}, False, None, True),
+            ("slow", {"chunk": 1000, "delay": 0.05}, True, body, False),
+            ("reset", {}, False, None, False),
+            ("reset", {"after": 700}, False, None, True),
             # Exactly the announced length is taken, whatever comes after it.
-            ("long", {"declared": 100}, True, body[:100]),
-            ("long", {"declared": 0}, True, b""),
+            ("long", {"declared": 100}, True, body[:100], False),
+            ("long", {"declared": 0}, True, b"", False),
         ]
-        for n, (kind, params, expected_ok, expected_file) in enumerate(cases):
+        for n, (kind, params, expected_ok, expected_file, expected_part) in enumerate(cases):
             with self.subTest(fault=kind, params=params):
                 path = "/download/fault%d.bin" % n
                 self.server.set_fault(path, kind, **params)
                 result = self.get("newexe", self.url(path + "?size=%d" % size), "fault%d.bin" % n)
                 self.assertEqual(result["ok"], expected_ok)
                 self.assertEqual(result["file"], expected_file)
-                self.assertFalse(os.path.exists(self.machine.host_path("C:\\net\\fault%d.bin.part" % n)))
+                self.assertEqual(os.path.exists(self.machine.host_path("C:\\net\\fault%d.bin.part" % n)), expected_part)
                 self.assertEqual(result["slots_empty"], "1")
 
     def test_every_download_is_capped_by_its_kind(self):

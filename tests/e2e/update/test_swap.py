@@ -108,8 +108,10 @@ class UpdateSwap(unittest.TestCase):
                 folder = self.folder(case)
                 self.assertEqual(read(os.path.join(folder, "Kavrin.exe")), read(self.launcher))
                 self.assertIsNone(read(os.path.join(folder, "OldKavrin.exe")))
-                # Gone at once, so that nothing can start it under its name before a reboot.
-                self.assertEqual(sorted(os.listdir(folder)), ["Kavrin.exe"])
+                # Gone at once, so that nothing can start it under its name before a reboot; a cut
+                # body waits only as its part and record, for the next start to ask for the rest.
+                kept = ["NewKavrin.exe.part", "NewKavrin.exe.resume"] if case == "short" else []
+                self.assertEqual(sorted(os.listdir(folder)), ["Kavrin.exe"] + kept)
                 self.assertNotIn("C:\\upd\\%s\\NewKavrin.exe" % case, self.pending())
 
     def test_download_outside_the_allowed_domains_is_never_requested(self):
