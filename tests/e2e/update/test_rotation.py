@@ -4,10 +4,11 @@ its own signature or a nested one); a signature that is not the download's own (
 another file, or over changed bytes) counts for nothing, nor does key C."""
 
 import os
+import shutil
 import subprocess
 import unittest
 
-from e2elib import Machine
+from e2elib import Machine, StandinProcess
 from update.probe import PROBE, run_probe
 from update.signing import Keys, Signer, tampered
 
@@ -29,7 +30,12 @@ class KeyRotation(unittest.TestCase):
         # B's signature over other bytes (signing leaves the image as it is, the version does not).
         donor = b.sign(PROBE, cls.keys.path("donor.exe"), "new launcher", version="3.0.0.2")
         cls.files["c-grafted-b"] = cls.grafted(cls.files["by-c"], donor)
+        cls.server = StandinProcess().start()
+        for name, signer in (("update-b", b), ("update-c", c)):
+            path = signer.sign(PROBE, cls.keys.path(name + ".exe"), "new launcher", version="3.0.0.2")
+            shutil.copyfile(path, os.path.join(cls.server.state_dir, name + ".exe"))
         cls.machine = Machine("update-rotation")
+        cls.machine.point_at(cls.server.host)
         for name, path in cls.files.items():
             cls.machine.copy_in(path, cls.windows(name))
 
@@ -50,6 +56,7 @@ class KeyRotation(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.machine.close()
+        cls.server.stop()
         cls.keys.close()
 
     @staticmethod
@@ -80,6 +87,19 @@ class KeyRotation(unittest.TestCase):
             with self.subTest(file=name, pins=pins):
                 values = run_probe(self.machine, self.windows("launcher"), "check", self.windows(name), pins)
                 self.assertEqual(values["check"], expected)
+
+    def test_the_launcher_takes_an_update_signed_by_its_nested_key_alone(self):
+        for name, expected in (("update-b", "swapped"), ("update-c", "refused")):
+            with self.subTest(update=name):
+                exe = "C:\\rot\\%s\\Kavrin.exe" % name
+                self.machine.copy_in(self.files["launcher"], exe)
+                values = run_probe(self.machine, exe, "swap", self.server.url("/download/%s.exe" % name))
+                self.assertEqual(values["swap"], expected)
+                with open(self.machine.host_path(exe), "rb") as f:
+                    now = f.read()
+                wanted = self.keys.path(name + ".exe") if expected == "swapped" else self.files["launcher"]
+                with open(wanted, "rb") as f:
+                    self.assertEqual(now, f.read())
 
     def test_a_signature_copied_from_another_file_names_no_signer(self):
         values = run_probe(self.machine, self.windows("launcher"), "key", self.windows("c-grafted-b"))
