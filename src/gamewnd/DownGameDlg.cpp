@@ -45,7 +45,7 @@ BOOL CDownGameDlg::OnInitDialog()
 
     // The name comes from a web page and becomes part of two paths: only a plain one is taken.
     const bool bPlain = IsPlainHallName(m_strHallName);
-    const std::optional<PublisherKey> pin = PinnedPublisher();
+    const bool bPinned = !PinnedPublishers().empty();
     if (bPlain) {
         const CServerSettings settings = LoadServerSettings();
         m_strConfigAddress = HallConfigAddress(settings.Value(ServerSetting::UpdateHost), m_strHallName);
@@ -69,7 +69,7 @@ BOOL CDownGameDlg::OnInitDialog()
         SetTitle(kFailedTitle);
         return TRUE;
     }
-    if (!pin) {
+    if (!bPinned) {
         // Nothing could be verified: nothing is fetched.
         SetTitle(kFailedTitle);
         SkinMessageBox(m_hWnd, kNoPublisherText, AppCaption, MB_OK);
@@ -120,7 +120,7 @@ bool CDownGameDlg::DownloadHall()
 bool CDownGameDlg::StartVerified()
 {
     COwnedFile verified = OpenForVerification(m_szTarget);
-    const bool bTrusted = CheckPublisher(verified.Get(), m_szTarget, PinnedPublisher()) == PublisherCheck::Trusted;
+    const bool bTrusted = CheckPublisher(verified.Get(), m_szTarget, PinnedPublishers()) == PublisherCheck::Trusted;
     // Another of the publisher's programs (the launcher itself, another hall) is no hall of this name.
     const std::optional<CVersionInfo> version = bTrusted ? VersionInfoOfFile(verified.Get()) : std::nullopt;
     if (!version || !NamesHall(*version, m_strHallName)) {

@@ -48,7 +48,7 @@ bool SpawnUpdateProcess()
 bool RunUpdateCommand()
 {
     const bool bDue = CheckForUpdate(false) != 0;
-    switch (DecideMenuUpdate(bDue, bDue && PinnedPublisher().has_value())) {
+    switch (DecideMenuUpdate(bDue, bDue && !PinnedPublishers().empty())) {
     case MenuUpdateStep::NoUpdate:
         SkinMessageBox(nullptr, kNoUpdateText, AppCaption, MB_OK);
         return false;

@@ -2,14 +2,12 @@
 
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
-#include "update/Digest.h"
+#include "update/SignedData.h"
 
 #include <windows.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
-
-#include <vector>
 
 namespace {
 
@@ -65,60 +63,6 @@ private:
     uint32_t m_nStatus = 0;
 };
 
-std::optional<PublisherKey> Sha256(const BYTE* pData, DWORD cb)
-{
-    CDigest sha256(BCRYPT_SHA256_ALGORITHM);
-    PublisherKey digest{};
-    if (!sha256.Add(pData, cb) || !sha256.Finish(digest.data(), static_cast<ULONG>(digest.size())))
-        return std::nullopt;
-    return digest;
-}
-
-// SHA-256 of the DER SubjectPublicKeyInfo, the value `openssl pkey -pubin -outform der` gives.
-std::optional<PublisherKey> KeyDigestOf(PCCERT_CONTEXT pCert)
-{
-    if (!pCert || !pCert->pCertInfo)
-        return std::nullopt;
-    DWORD cb = 0;
-    CERT_PUBLIC_KEY_INFO* pInfo = &pCert->pCertInfo->SubjectPublicKeyInfo;
-    if (!::CryptEncodeObjectEx(X509_ASN_ENCODING, X509_PUBLIC_KEY_INFO, pInfo, 0, nullptr, nullptr, &cb) || cb == 0)
-        return std::nullopt;
-    std::vector<BYTE> der(cb);
-    if (!::CryptEncodeObjectEx(X509_ASN_ENCODING, X509_PUBLIC_KEY_INFO, pInfo, 0, nullptr, der.data(), &cb))
-        return std::nullopt;
-    return Sha256(der.data(), cb);
-}
-
-bool ReadAt(HANDLE hFile, uint64_t nOffset, std::vector<uint8_t>& bytes)
-{
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(nOffset);
-    at.OffsetHigh = static_cast<DWORD>(nOffset >> 32);
-    DWORD nRead = 0;
-    if (!::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nRead, &at))
-        return false;
-    bytes.resize(nRead);
-    return true;
-}
-
-// A signature is a few kilobytes; a table far larger is refused unread.
-constexpr uint32_t kMaxCertificateTableBytes = 1024 * 1024;
-constexpr size_t kHeaderBytes = 4096;
-
-bool HasTightCertificateTable(HANDLE hFile)
-{
-    LARGE_INTEGER size{};
-    std::vector<uint8_t> headers(kHeaderBytes);
-    if (!::GetFileSizeEx(hFile, &size) || !ReadAt(hFile, 0, headers))
-        return false;
-    const std::optional<CCertificateTableSpan> span = CertificateTableOf(headers);
-    if (!span || span->nSize > kMaxCertificateTableBytes)
-        return false;
-    std::vector<uint8_t> table(span->nSize);
-    return ReadAt(hFile, span->nOffset, table) &&
-           IsTightCertificateTable(table, *span, static_cast<uint64_t>(size.QuadPart));
-}
-
 }  // namespace
 
 COwnedFile OpenForVerification(const wchar_t* pszPath)
@@ -127,48 +71,51 @@ COwnedFile OpenForVerification(const wchar_t* pszPath)
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-std::optional<PublisherKey> SignerKeyOf(HANDLE hFile, const wchar_t* pszPath, uint32_t* pStatus)
+CSigners SignersOf(HANDLE hFile, const wchar_t* pszPath)
 {
-    const CTrustState trust(hFile, pszPath);
-    if (pStatus)
-        *pStatus = trust.Status();
-    if (!IsAcceptedTrustStatus(trust.Status()))
-        return std::nullopt;
-    return KeyDigestOf(trust.Signer());
+    CSigners signers;
+    {
+        const CTrustState trust(hFile, pszPath);
+        signers.nStatus = trust.Status();
+        if (IsAcceptedTrustStatus(trust.Status())) {
+            if (auto key = PublisherKeyOf(trust.Signer()))
+                signers.keys.push_back(*key);
+        }
+    }
+    const std::optional<CSignedImage> image = ReadSignedImage(hFile);
+    signers.bTightTable = image.has_value();
+    if (image) {
+        for (const PublisherKey& key : NestedSignerKeys(*image))
+            signers.keys.push_back(key);
+    }
+    return signers;
 }
 
-std::optional<PublisherKey> PinnedPublisher()
+PublisherPins PinnedPublishers()
 {
+    PublisherPins pins;
     const CServerSettings settings = LoadServerSettings();
     if (auto pinned = ParsePublisherKey(settings.Value(ServerSetting::UpdatePublisherKey)))
-        return pinned;
+        pins.push_back(*pinned);
     PathText exePath;
     if (!ModulePath(exePath))
-        return std::nullopt;
+        return pins;
     // Shared with the loader, which keeps the running image open.
     COwnedFile self(::CreateFileW(exePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!self)
-        return std::nullopt;
-    return SignerKeyOf(self.Get(), exePath);
+        return pins;
+    for (const PublisherKey& key : SignersOf(self.Get(), exePath).keys)
+        pins.push_back(key);
+    return pins;
 }
 
-PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const std::optional<PublisherKey>& pin)
+PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const PublisherPins& pins)
 {
-    if (!pin)
+    if (pins.empty())
         return PublisherCheck::NoPin;
     if (!hFile || hFile == INVALID_HANDLE_VALUE)
         return PublisherCheck::Unreadable;
-    uint32_t status = 0;
-    const std::optional<PublisherKey> signer = SignerKeyOf(hFile, pszPath, &status);
-    if (!signer) {
-        if (status == static_cast<uint32_t>(TRUST_E_NOSIGNATURE) ||
-            status == static_cast<uint32_t>(TRUST_E_SUBJECT_FORM_UNKNOWN) ||
-            status == static_cast<uint32_t>(TRUST_E_PROVIDER_UNKNOWN))
-            return PublisherCheck::Unsigned;
-        return PublisherCheck::BadSignature;
-    }
-    if (*signer != *pin)
-        return PublisherCheck::OtherPublisher;
-    return HasTightCertificateTable(hFile) ? PublisherCheck::Trusted : PublisherCheck::BadSignature;
+    const CSigners signers = SignersOf(hFile, pszPath);
+    return DecidePublisher(signers.keys, signers.nStatus, signers.bTightTable, pins);
 }

@@ -5,21 +5,28 @@
 #include "framework/Handles.h"
 #include "update/SignatureRules.h"
 
-#include <optional>
+#include <vector>
 
 // Read and delete access, shared for reading only: while it is open nobody else can write to the
 // file, nor rename or delete it, so what was verified is what is moved or started.
 COwnedFile OpenForVerification(const wchar_t* pszPath);
 
-// The signer key of a file whose signature is valid (also when its root is not trusted here);
-// nothing otherwise. pStatus receives the signature check's result.
-std::optional<PublisherKey> SignerKeyOf(HANDLE hFile, const wchar_t* pszPath, uint32_t* pStatus = nullptr);
+// What a file's signatures say: the status of WinVerifyTrust on its own signature, and the key
+// of every signer whose signature verifies (its own first when valid, also when its root is not
+// trusted here; then each nested one that verifies).
+struct CSigners {
+    uint32_t nStatus = 0;
+    std::vector<PublisherKey> keys;
+    bool bTightTable = false;
+};
+CSigners SignersOf(HANDLE hFile, const wchar_t* pszPath);
 
-// The administrator's UpdatePublisherKey when set, otherwise the signer of the running launcher;
-// nothing for an unsigned launcher without that setting.
-std::optional<PublisherKey> PinnedPublisher();
+// Every signer of the running launcher and the administrator's UpdatePublisherKey when set: so a
+// release signed with the old key and the new one nested lets the next be signed by either.
+// Empty for an unsigned launcher without that setting.
+PublisherPins PinnedPublishers();
 
-PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const std::optional<PublisherKey>& pin);
+PublisherCheck CheckPublisher(HANDLE hFile, const wchar_t* pszPath, const PublisherPins& pins);
 
 // Shown when a download cannot be trusted; the first also before anything is fetched.
 inline constexpr wchar_t kNoPublisherText[] =

@@ -1,5 +1,7 @@
 #include "update/SignatureRules.h"
 
+#include <algorithm>
+
 namespace {
 
 int HexValue(wchar_t c) noexcept
@@ -68,6 +70,22 @@ std::optional<PublisherKey> ParsePublisherKey(std::wstring_view text) noexcept
 bool IsAcceptedTrustStatus(uint32_t status) noexcept
 {
     return status == kTrustSuccess || status == kTrustUntrustedRoot;
+}
+
+PublisherCheck DecidePublisher(const std::vector<PublisherKey>& signers, uint32_t status, bool bTightTable,
+                               const PublisherPins& pins) noexcept
+{
+    if (pins.empty())
+        return PublisherCheck::NoPin;
+    const bool bPinned = std::ranges::any_of(
+        signers, [&](const PublisherKey& signer) { return std::ranges::find(pins, signer) != pins.end(); });
+    if (bPinned)
+        return bTightTable ? PublisherCheck::Trusted : PublisherCheck::BadSignature;
+    if (!signers.empty())
+        return PublisherCheck::OtherPublisher;
+    if (status == kTrustNoSignature || status == kTrustSubjectFormUnknown || status == kTrustProviderUnknown)
+        return PublisherCheck::Unsigned;
+    return PublisherCheck::BadSignature;
 }
 
 std::optional<CCertificateTableSpan> CertificateTableOf(std::span<const uint8_t> headers) noexcept

@@ -7,12 +7,17 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // SHA-256 of the signer certificate's SubjectPublicKeyInfo (DER).
 using PublisherKey = std::array<uint8_t, 32>;
 
 // 64 hexadecimal digits (either case, blanks around them allowed); nothing otherwise.
 std::optional<PublisherKey> ParsePublisherKey(std::wstring_view text) noexcept;
+
+// Every key a download may be signed with: each signer of the running launcher (its signature and
+// the ones nested in it) and the administrator's UpdatePublisherKey. Empty trusts nothing.
+using PublisherPins = std::vector<PublisherKey>;
 
 // The verdicts of the signature check that leave the signer to decide: a valid signature, also one
 // whose chain ends at a root this machine does not trust, as the pinned key is the trust anchor.
@@ -29,6 +34,15 @@ enum class PublisherCheck {
     OtherPublisher,  // a valid signature by someone else
     Unreadable,      // the file cannot be opened or read
 };
+
+// The verdict on a download from what its signatures gave: the keys of the signers whose
+// signatures verify (its own and nested ones), the status of its own signature's check, and
+// whether its certificate table is tight.
+inline constexpr uint32_t kTrustNoSignature = 0x800B0100;         // TRUST_E_NOSIGNATURE
+inline constexpr uint32_t kTrustSubjectFormUnknown = 0x800B0003;  // TRUST_E_SUBJECT_FORM_UNKNOWN
+inline constexpr uint32_t kTrustProviderUnknown = 0x800B0001;     // TRUST_E_PROVIDER_UNKNOWN
+PublisherCheck DecidePublisher(const std::vector<PublisherKey>& signers, uint32_t status, bool bTightTable,
+                               const PublisherPins& pins) noexcept;
 
 // Where a PE image keeps its certificate table (the security directory: a file offset and a
 // size), read from the image's first bytes; nothing when they are no PE headers or hold no table.

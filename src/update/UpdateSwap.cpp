@@ -74,8 +74,8 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
     if (!ExeFolderPath(kNewExeName, newPath) || !ModulePath(exePath) || !ExeFolderPath(kOldExeName, oldPath))
         return SwapResult::NotDownloaded;
     const bool bHasAddress = pszUpdateAddress && pszUpdateAddress[0] != L'\0';
-    const std::optional<PublisherKey> pin = PinnedPublisher();
-    if (bHasAddress && !pin)
+    const PublisherPins pins = PinnedPublishers();
+    if (bHasAddress && pins.empty())
         return SwapResult::NoPublisher;
     dlg.SetDownload(pszUpdateAddress, newPath);
     if (dlg.RunDownload() != IDOK) {
@@ -87,7 +87,7 @@ SwapResult SwapInUpdate(CPrgsDlg& dlg, const wchar_t* pszUpdateAddress)
         return SwapResult::NotDownloaded;
     }
     COwnedFile verified = OpenForVerification(newPath);
-    if (CheckPublisher(verified.Get(), newPath, pin) != PublisherCheck::Trusted || !IsNewerBuild(verified.Get())) {
+    if (CheckPublisher(verified.Get(), newPath, pins) != PublisherCheck::Trusted || !IsNewerBuild(verified.Get())) {
         // Through the handle that was checked: what goes is what was refused.
         if (!DeleteByHandle(verified.Get()))
             DeleteAtReboot(newPath);

@@ -1,5 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
     src/update/SignatureRules.cpp
+    src/update/SignedDataRules.cpp
     src/update/UpdateCheckRules.cpp
     src/update/UpdateSwapRules.cpp
     src/update/VersionResourceRules.cpp
@@ -9,6 +10,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/update/DiscardFile.cpp
     src/update/PrgsDlg.cpp
     src/update/Signature.cpp
+    src/update/SignedData.cpp
     src/update/UpdateCheck.cpp
     src/update/UpdateSwap.cpp
     src/update/VersionResource.cpp

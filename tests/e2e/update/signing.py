@@ -23,10 +23,11 @@ class Signer:
                              capture_output=True).stdout
         self.pin = hashlib.sha256(der).hexdigest()
 
-    def sign(self, source, target, description="Kavrin", version=None, names=None):
+    def sign(self, source, target, description="Kavrin", version=None, names=None, nested=()):
         """A signed copy without debug information (downloads stay small); another description
         gives other bytes under the same key. version ("3.0.0.2") and names ({"InternalName":
-        "Abc"}) rewrite the version resource before signing (see versioned)."""
+        "Abc"}) rewrite the version resource before signing (see versioned). Each of nested
+        (Signers) adds a signature nested in this one, as a release that rotates its key carries."""
         for path in (target, target + ".stripped"):
             if os.path.exists(path):
                 os.remove(path)
@@ -36,7 +37,15 @@ class Signer:
         subprocess.run(["osslsigncode", "sign", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
                         description, "-in", stripped, "-out", target], check=True, stdout=subprocess.DEVNULL)
         os.remove(stripped)
+        for signer in nested:
+            signer.nest(target)
         return target
+
+    def nest(self, path):
+        """Adds a signature by this key nested in the one path already carries."""
+        subprocess.run(["osslsigncode", "sign", "-nest", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
+                        "Kavrin", "-in", path, "-out", path + ".nested"], check=True, stdout=subprocess.DEVNULL)
+        os.replace(path + ".nested", path)
 
 
 def strip(source, target):

@@ -132,3 +132,28 @@ TEST(CertificateTable, OnlyTheAlignmentMayFollowTheSignature)
     EXPECT_FALSE(IsTightCertificateTable(table, {0x1000, static_cast<uint32_t>(table.size())}, 0x1000 + table.size()));
     EXPECT_FALSE(IsTightCertificateTable({}, {0x1000, 0}, 0x1000));
 }
+
+TEST(PublisherCheck, AnyVerifiedSignerInThePinSetIsTrusted)
+{
+    const PublisherKey a{1}, b{2}, c{3};
+    struct {
+        const char* name;
+        std::vector<PublisherKey> signers;
+        uint32_t status;
+        bool bTight;
+        PublisherPins pins;
+        PublisherCheck expected;
+    } const cases[] = {
+        {"own signer pinned", {a}, kTrustSuccess, true, {a, b}, PublisherCheck::Trusted},
+        {"nested signer pinned", {c, b}, kTrustSuccess, true, {a, b}, PublisherCheck::Trusted},
+        {"only a nested one verifies", {b}, 0x800B0101 /* CERT_E_EXPIRED */, true, {b}, PublisherCheck::Trusted},
+        {"pinned but padded", {a}, kTrustSuccess, false, {a}, PublisherCheck::BadSignature},
+        {"nobody pinned", {c}, kTrustSuccess, true, {a, b}, PublisherCheck::OtherPublisher},
+        {"no pins", {a}, kTrustSuccess, true, {}, PublisherCheck::NoPin},
+        {"unsigned", {}, kTrustNoSignature, false, {a}, PublisherCheck::Unsigned},
+        {"no PE image", {}, kTrustSubjectFormUnknown, false, {a}, PublisherCheck::Unsigned},
+        {"changed", {}, 0x80096010 /* TRUST_E_BAD_DIGEST */, true, {a}, PublisherCheck::BadSignature},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(DecidePublisher(one.signers, one.status, one.bTight, one.pins), one.expected) << one.name;
+}

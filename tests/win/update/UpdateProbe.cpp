@@ -1,9 +1,10 @@
 // Drives the update's Win32 side for the end-to-end tests in tests/e2e/update, one command per run;
 // prints what it saw as key=value lines (ASCII).
 //
-//   update_probe key <file>                  the signer key of a file and the signature's status
-//   update_probe check <file> <pin hex|->    CheckPublisher against that pin
-//   update_probe pinned                      PinnedPublisher (setting, else this program's signer)
+//   update_probe key <file>                  the signature's status, its own signer's key (key) and
+//                                            every verified signer's (keys, comma-separated)
+//   update_probe check <file> <pins|->       CheckPublisher against those keys (comma-separated hex)
+//   update_probe pinned                      PinnedPublishers (this program's signers, the setting)
 //   update_probe swap <address>              SwapInUpdate for this program's own file
 //   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
 //   update_probe check-update                CheckForUpdate without throttle, and the local key
@@ -69,6 +70,14 @@ std::string HexOf(const PublisherKey& key)
     return out;
 }
 
+std::string HexOf(const std::vector<PublisherKey>& keys)
+{
+    std::string out;
+    for (const PublisherKey& key : keys)
+        out += (out.empty() ? "" : ",") + HexOf(key);
+    return out;
+}
+
 const char* NameOf(PublisherCheck check)
 {
     switch (check) {
@@ -108,12 +117,13 @@ const char* NameOf(SwapResult result)
 int Key(const wchar_t* pszPath)
 {
     COwnedFile file = OpenForVerification(pszPath);
-    uint32_t status = 0;
-    const auto key = SignerKeyOf(file.Get(), pszPath, &status);
+    const CSigners signers = SignersOf(file.Get(), pszPath);
     char text[16];
-    std::snprintf(text, sizeof(text), "%08x", status);
+    std::snprintf(text, sizeof(text), "%08x", signers.nStatus);
     Print("status", text);
-    Print("key", key ? HexOf(*key) : std::string());
+    const bool bOwnValid = IsAcceptedTrustStatus(signers.nStatus) && !signers.keys.empty();
+    Print("key", bOwnValid ? HexOf(signers.keys.front()) : std::string());
+    Print("keys", HexOf(signers.keys));
     return 0;
 }
 
@@ -129,16 +139,20 @@ int Check(const wchar_t* pszPath, const wchar_t* pszPin)
     Print("rename_kept_out", bMoved ? 0 : 1);
     if (bMoved)
         ::MoveFileExW(moved.c_str(), pszPath, 0);
-    const std::optional<PublisherKey> pin =
-        std::wstring_view(pszPin) == L"-" ? std::nullopt : ParsePublisherKey(pszPin);
-    Print("check", NameOf(CheckPublisher(file.Get(), pszPath, pin)));
+    PublisherPins pins;
+    for (std::wstring_view rest = pszPin; rest != L"-" && !rest.empty();) {
+        const size_t comma = rest.find(L',');
+        if (auto pin = ParsePublisherKey(rest.substr(0, comma)))
+            pins.push_back(*pin);
+        rest = comma == std::wstring_view::npos ? std::wstring_view() : rest.substr(comma + 1);
+    }
+    Print("check", NameOf(CheckPublisher(file.Get(), pszPath, pins)));
     return 0;
 }
 
 int Pinned()
 {
-    const auto pin = PinnedPublisher();
-    Print("pinned", pin ? HexOf(*pin) : std::string());
+    Print("pinned", HexOf(PinnedPublishers()));
     return 0;
 }
 
