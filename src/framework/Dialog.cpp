@@ -8,6 +8,31 @@ namespace {
 // then carries out the end (windows belong to their thread).
 constexpr UINT kEndDialogMessage = WM_APP + 0x3F00;
 
+// Kept on an owner of this thread while modal dialogs of the thread run over it: their number,
+// shifted, and in the lowest bit whether the last of them to end enables the owner again. Another
+// process disabling the owner (a child's modal box) leaves no mark, so the owner can tell the two
+// holds apart.
+constexpr wchar_t kModalHoldProperty[] = L"Kavrin.ModalHold";
+constexpr UINT_PTR kEnableOwnerBit = 1;
+
+UINT_PTR ModalHold(HWND hOwner) noexcept
+{
+    return reinterpret_cast<UINT_PTR>(::GetPropW(hOwner, kModalHoldProperty));
+}
+
+void SetModalHold(HWND hOwner, UINT_PTR hold) noexcept
+{
+    if (hold >> 1)
+        ::SetPropW(hOwner, kModalHoldProperty, reinterpret_cast<HANDLE>(hold));
+    else
+        ::RemovePropW(hOwner, kModalHoldProperty);
+}
+
+bool IsOfThisThread(HWND hWnd) noexcept
+{
+    return hWnd && ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId();
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT nTemplateId, HWND hOwner) noexcept : m_nTemplateId(nTemplateId), m_hOwner(hOwner) {}
@@ -46,16 +71,27 @@ INT_PTR CDialog::DoModal()
 {
     m_bModal = true;
     HWND hOwner = m_hOwner && ::IsWindow(m_hOwner) ? m_hOwner : nullptr;
-    // Only an owner we disabled is enabled again.
+    // Only an owner we disabled, or one handed to us, is enabled again; over an owner of this thread
+    // the last dialog to end does it.
     bool bDisabledOwner = hOwner && ::IsWindowEnabled(hOwner);
     if (bDisabledOwner)
         ::EnableWindow(hOwner, FALSE);
+    const bool bMarkOwner = IsOfThisThread(hOwner);
+    if (bMarkOwner)
+        SetModalHold(hOwner, (ModalHold(hOwner) + 2) | (bDisabledOwner ? kEnableOwnerBit : 0));
 
     INT_PTR nResult = -1;
     if (CreateFromTemplate(hOwner))
         nResult = RunModalLoop();
 
-    if (bDisabledOwner)
+    bool bEnableOwner = bDisabledOwner;
+    if (bMarkOwner && ::IsWindow(hOwner)) {
+        const UINT_PTR hold = ModalHold(hOwner);
+        const UINT_PTR left = hold >= 2 ? hold - 2 : 0;
+        bEnableOwner = (left >> 1) == 0 && (hold & kEnableOwnerBit);
+        SetModalHold(hOwner, left);
+    }
+    if (bEnableOwner)
         ::EnableWindow(hOwner, TRUE);
     if (m_hWnd) {
         // Hand activation back before the window goes, so the owner does not fall behind others.
@@ -65,6 +101,17 @@ INT_PTR CDialog::DoModal()
     }
     m_bModal = false;
     return nResult;
+}
+
+bool CDialog::HoldsOwner(HWND hOwner) noexcept
+{
+    return IsOfThisThread(hOwner) && (ModalHold(hOwner) >> 1) != 0;
+}
+
+void CDialog::HandOwnerToModal(HWND hOwner) noexcept
+{
+    if (HoldsOwner(hOwner))
+        SetModalHold(hOwner, ModalHold(hOwner) | kEnableOwnerBit);
 }
 
 INT_PTR CDialog::RunModalLoop()

@@ -13,6 +13,11 @@ public:
 
     // Disables the owner while the dialog runs, and enables it again before the dialog goes.
     INT_PTR DoModal();
+    // Whether a modal dialog of this thread runs over hOwner, a window of this thread.
+    static bool HoldsOwner(HWND hOwner) noexcept;
+    // Whoever else held hOwner disabled let go while such a dialog runs: the last of them to end
+    // enables it, whether or not it was the one that disabled it.
+    static void HandOwnerToModal(HWND hOwner) noexcept;
     // Modeless: the dialog lives until EndDialog or DestroyWindow.
     bool Create(HWND hOwner = nullptr);
 

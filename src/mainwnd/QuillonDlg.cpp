@@ -226,13 +226,13 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         break;
     case ChildEnded::DropLogin:
         m_strip.DropTitle(pid);
-        // Its modal login had disabled this window and only that login would have enabled it.
-        ::EnableWindow(m_hWnd, TRUE);
+        GiveBackAfterChild();
         break;
     case ChildEnded::DropTab:
         // Its window went with its process: the tab goes as a closed one does.
         ShowTab(m_strip.Remove(nTab));
         m_strip.ResetHover();
+        GiveBackAfterChild();
         break;
     case ChildEnded::DropTabAndExit:
         m_strip.Remove(nTab);
@@ -243,6 +243,22 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
     }
 }
 
+void CQuillonDlg::GiveBackAfterChild()
+{
+    // Its modal login or box may have disabled this window across the processes, and only that
+    // loop would have enabled it. A login still running holds it as its own modal login does; a
+    // modal of this window's own thread enables it when it ends.
+    if (m_children.Count() > 0) {
+        m_bGiveBackAfterLogins = true;
+        return;
+    }
+    m_bGiveBackAfterLogins = false;
+    if (CDialog::HoldsOwner(m_hWnd))
+        CDialog::HandOwnerToModal(m_hWnd);
+    else
+        ::EnableWindow(m_hWnd, TRUE);
+}
+
 void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
 {
     const DWORD from = ProcessOfWindow(hWnd);
@@ -251,6 +267,8 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
         return;
     // Attached: from now on its window is what this window follows.
     m_children.Release(from);
+    if (m_bGiveBackAfterLogins && m_children.Count() == 0)
+        GiveBackAfterChild();
     if (!m_bGrown) {
         // Once: a side page that came first must not make the first tab toggle the size back.
         m_bGrown = true;

@@ -86,6 +86,7 @@ private:
     void OnWindowPosChanging(WINDOWPOS& pos) const;
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     void OnChildEnded(DWORD pid);
+    void GiveBackAfterChild();
 
     // The skin with the tab strip over it, and the icon while minimised.
     LRESULT OnEraseBkgnd(HDC hDC);
@@ -113,6 +114,8 @@ private:
     CAddAccDlg m_dlgAddAcc;
 
     bool m_bGrown = false;
+    // A dead child's hold on this window waits for the logins still running.
+    bool m_bGiveBackAfterLogins = false;
     int m_nShownMute = 1;
     int m_nLastWidth = 0;
     COwnedBitmap m_bmpHide;

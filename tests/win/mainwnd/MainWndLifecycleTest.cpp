@@ -3,10 +3,12 @@
 #include "MainWndFixture.h"
 #include "ScriptedChild.h"
 
+#include "framework/App.h"
 #include "keys/KeyboardHook.h"
 #include "protocol/CopyData.h"
 #include "protocol/GameProcess.h"
 #include "protocol/Messages.h"
+#include "ui/MessageBoxIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +39,29 @@ bool KillTab(const CQuillonDlg& dlg, int i)
     ::GetWindowThreadProcessId(dlg.TabStrip().Window(i), &pid);
     COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
     return tab && ::TerminateProcess(tab.Get(), 9) && ::WaitForSingleObject(tab.Get(), 5000) == WAIT_OBJECT_0;
+}
+
+// The game window of tab i disables the main window, as its modal box does; true once it has.
+bool HoldFromTab(const CQuillonDlg& dlg, int i)
+{
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(dlg.TabStrip().Window(i), kHoldPeerMessage, 0, 0, SMTO_NORMAL, 5000, &answer) &&
+           answer == 1 && !::IsWindowEnabled(dlg);
+}
+
+// Only the news of ended children, as inside a box of the window's own that must stay up.
+bool TakeChildEndsUntil(const CQuillonDlg& dlg, int nTabs)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + 3000;
+    while (dlg.TabStrip().Count() != nTabs) {
+        if (::GetTickCount64() >= deadline)
+            return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, dlg.GetSafeHwnd(), UM_CHILDENDED, UM_CHILDENDED, PM_REMOVE))
+            CWinApp::ProcessMessage(msg);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+    }
+    return true;
 }
 
 }  // namespace
@@ -192,4 +217,60 @@ TEST_F(CMainWndTest, NoMoreChildrenThanTheTabLimitAllows)
     EXPECT_EQ(ReportsStartingWith(s_arrReports, L"W started"), 2);
     EXPECT_EQ(m_pDlg->PendingChildren(), 3);
     EXPECT_TRUE(s_arrBoxTexts.empty());
+}
+
+TEST_F(CMainWndTest, TabDyingUnderItsBoxGivesTheWindowBackOnceNothingElseHoldsIt)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    // What else holds the window when the tab dies: nothing, a login still running, a box of the
+    // window's own opened over the tab's box, or one that was up before it.
+    enum class Also { Nothing, Login, OwnBoxAfter, OwnBoxBefore };
+    struct Case {
+        const wchar_t* label;
+        Also also;
+    };
+    for (const Case& c : {Case{L"N", Also::Nothing}, Case{L"L", Also::Login}, Case{L"X", Also::OwnBoxAfter},
+                          Case{L"Y", Also::OwnBoxBefore}}) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AddTab(c.label, std::wstring(L"1服 ") + c.label, 2));
+        if (c.also != Also::OwnBoxBefore) {
+            ASSERT_TRUE(HoldFromTab(*m_pDlg, 1));
+        }
+        if (c.also == Also::Nothing || c.also == Also::Login) {
+            if (c.also == Also::Login) {
+                // Its modal login over the window, for a while after the tab has gone.
+                NextChild(L"W||crash|2500|0");
+                ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
+                ASSERT_TRUE(WaitReport(L"W started"));
+            }
+            ASSERT_TRUE(KillTab(*m_pDlg, 1));
+            ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }, 3000));
+            if (c.also == Also::Login) {
+                PumpFor(300);
+                EXPECT_FALSE(::IsWindowEnabled(*m_pDlg));
+                EXPECT_EQ(m_pDlg->PendingChildren(), 1);
+            }
+            EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 5000));
+        } else {
+            bool bHeldUnderBox = false;
+            const size_t nBoxes = s_arrBoxTexts.size();
+            s_beforeAnswer = [&](HWND) {
+                if (c.also == Also::OwnBoxBefore && !HoldFromTab(*m_pDlg, 1))
+                    return;
+                if (KillTab(*m_pDlg, 1) && TakeChildEndsUntil(*m_pDlg, 1))
+                    bHeldUnderBox = !::IsWindowEnabled(*m_pDlg);
+            };
+            // Escape asks whether to end the launcher, even when a child has disabled the window;
+            // no keeps it.
+            AnswerBoxes({IDC_MSGBOX_SECOND});
+            ::PostMessageW(*m_pDlg, WM_COMMAND, IDCANCEL, 0);
+            ASSERT_TRUE(PumpUntil([&] { return s_arrBoxTexts.size() > nBoxes; }, 5000));
+            EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 3000));
+            s_beforeAnswer = nullptr;
+            EXPECT_TRUE(bHeldUnderBox);
+            EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
+        }
+        EXPECT_FALSE(m_bQuit);
+    }
 }

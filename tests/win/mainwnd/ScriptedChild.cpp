@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+static_assert(kHoldPeerMessage == WM_APP + 0x2F0);
+
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -70,6 +72,9 @@ LRESULT CALLBACK GameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             Report(L"mute=" + std::to_wstring(wParam));
         }
         return 0;
+    case kHoldPeerMessage:
+        ::EnableWindow(g_hPeer, FALSE);
+        return 1;
     case UM_RELOADHOTKEYS:
         Report(L"reload");
         return 0;

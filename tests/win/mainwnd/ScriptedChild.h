@@ -11,6 +11,9 @@
 // with code 9 and no close), wait (stay until the main window is gone). The delays (ms) come
 // before the title and before the attach. Every child first reports "started".
 inline constexpr wchar_t kScriptVariable[] = L"KAVRIN_CHILD_SCRIPT";
+// Sent to an attached child's game window: it disables the main window, as a modal box of the game
+// window does across the processes, and answers 1.
+inline constexpr unsigned int kHoldPeerMessage = 0x8000 + 0x2F0;
 // The decimal handle of the window that takes the children's reports (WM_COPYDATA lines).
 inline constexpr wchar_t kReportVariable[] = L"KAVRIN_CHILD_REPORT";
 
