@@ -3,7 +3,7 @@
 #include "base/AppConstants.h"
 #include "base/FixedText.h"
 #include "cache/CacheRules.h"
-#include "cache/FolderTree.h"
+#include "framework/FolderTree.h"
 #include "cache/UserFolders.h"
 #include "framework/Handles.h"
 
