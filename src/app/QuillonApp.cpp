@@ -4,6 +4,7 @@
 #include "login/GameAddress.h"
 #include "login/LoginBkDlg.h"
 #include "gamewnd/MainFrame.h"
+#include "net/OpenLink.h"
 #include "protocol/Messages.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
@@ -22,7 +23,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -145,8 +145,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
 BOOL CQuillonApp::OpenSiblingSite()
 {
     const CServerSettings settings = LoadServerSettings();
-    ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
-                    SW_SHOWMAXIMIZED);
+    OpenLinkAsPlayer(settings.Text(ServerSetting::SiblingSiteAddress), SW_SHOWMAXIMIZED);
     ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
     return FALSE;
 }
