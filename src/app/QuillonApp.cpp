@@ -5,6 +5,7 @@
 #include "login/LoginBkDlg.h"
 #include "gamewnd/MainFrame.h"
 #include "gamewnd/MainFrameWatchdog.h"
+#include "net/OpenLink.h"
 #include "protocol/Messages.h"
 #include "mainwnd/QuillonDlg.h"
 #include "setup/InstallModes.h"
@@ -23,7 +24,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -150,8 +150,7 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
 BOOL CQuillonApp::OpenSiblingSite()
 {
     const CServerSettings settings = LoadServerSettings();
-    ::ShellExecuteW(nullptr, L"open", settings.Text(ServerSetting::SiblingSiteAddress), nullptr, nullptr,
-                    SW_SHOWMAXIMIZED);
+    OpenLinkAsPlayer(settings.Text(ServerSetting::SiblingSiteAddress), SW_SHOWMAXIMIZED);
     ReportAndWaitForPing(StatisticsEvent::SiblingSite, PingEventsOf(*this));
     return FALSE;
 }

@@ -3,13 +3,14 @@
 #include "base/AppConstants.h"
 #include "base/FixedText.h"
 #include "cache/CacheRules.h"
-#include "cache/FolderTree.h"
+#include "framework/FolderTree.h"
 #include "cache/UserFolders.h"
 #include "framework/Handles.h"
 
 #include <shlobj.h>
 #include <wininet.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,32 @@ DWORD WINAPI ClearBrowserCaches(LPVOID)
     return bFlashCleared && bCacheCleared ? 0 : ERROR_ACCESS_DENIED;
 }
 
-bool StartClearBrowserCaches()
+namespace {
+
+struct CClearingReport {
+    HWND hNotify;
+    UINT nMsg;
+};
+
+DWORD WINAPI ClearAndReport(LPVOID pParam)
 {
-    COwnedHandle thread(::CreateThread(nullptr, 0, ClearBrowserCaches, nullptr, 0, nullptr));
-    return static_cast<bool>(thread);
+    const std::unique_ptr<CClearingReport> report(static_cast<CClearingReport*>(pParam));
+    const DWORD dwResult = ClearBrowserCaches(nullptr);
+    if (report->hNotify)
+        ::PostMessageW(report->hNotify, report->nMsg, dwResult, 0);
+    return dwResult;
+}
+
+}  // namespace
+
+bool StartClearBrowserCaches(HWND hNotify, UINT nMsg)
+{
+    auto report = std::make_unique<CClearingReport>(CClearingReport{hNotify, nMsg});
+    COwnedHandle thread(::CreateThread(nullptr, 0, ClearAndReport, report.get(), 0, nullptr));
+    if (!thread)
+        return false;
+    report.release();
+    return true;
 }
 
 bool DeleteLoaderCacheEntries()

@@ -1,5 +1,5 @@
 // Clearing the browser's and Flash Player's caches of the current user, the game loader's cached
-// copies, and the browser cache's size limit. Failures are silent.
+// copies, and the browser cache's size limit.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +9,9 @@
 // inside the user's own profile folder; the result is 0, or ERROR_ACCESS_DENIED when a folder lay
 // elsewhere (the user's shell folder values point there) and was left alone.
 DWORD WINAPI ClearBrowserCaches(LPVOID);
-// Starts it on a thread of its own and does not wait; false when the thread cannot be made.
-bool StartClearBrowserCaches();
+// Starts it on a thread of its own and does not wait; when it ends, its result is posted to
+// hNotify (when given) as nMsg's wParam. False when the thread cannot be made.
+bool StartClearBrowserCaches(HWND hNotify = nullptr, UINT nMsg = 0);
 
 // Deletes the URL-cache entries of the game's loader (their address contains
 // "WMainLoader.swf?username=" in any case). True when the whole cache was walked.

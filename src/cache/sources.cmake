@@ -3,6 +3,5 @@ list(APPEND KAVRIN_RULES_SOURCES
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/cache/BrowserCache.cpp
-    src/cache/FolderTree.cpp
     src/cache/UserFolders.cpp
 )

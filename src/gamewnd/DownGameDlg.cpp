@@ -1,6 +1,7 @@
 #include "gamewnd/DownGameDlg.h"
 
 #include "base/FixedText.h"
+#include "framework/FileEntry.h"
 #include "net/HttpGet.h"
 #include "protocol/StartProgram.h"
 #include "setup/InstallFolderAcl.h"
@@ -103,7 +104,7 @@ bool CDownGameDlg::FetchHallConfig()
         ::GetPrivateProfileStringW(L"VerKey", L"UpdAddr", L"", address, kAddressChars, configPath);
         m_strDownloadAddress = address;
     }
-    ::DeleteFileW(configPath);
+    DeleteFileItself(configPath);
     return bOk;
 }
 
@@ -140,7 +141,7 @@ void CDownGameDlg::Work()
     const bool bStarted = DownloadHall() && StartVerified();
     SetTitle(bStarted ? L"下载完成" : kFailedTitle);
     // While the started program runs from it, this fails and the file stays.
-    ::DeleteFileW(m_szTarget);
+    DeleteFileItself(m_szTarget);
     ::EnableWindow(m_btnOK, TRUE);
     ::EnableWindow(m_btnCancel, FALSE);
 }

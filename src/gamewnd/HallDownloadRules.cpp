@@ -1,6 +1,7 @@
 #include "gamewnd/HallDownloadRules.h"
 
 #include "base/AsciiCase.h"
+#include "store/StorePathsRules.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ std::wstring HallConfigAddress(std::wstring_view updateHost, std::wstring_view n
 std::wstring HallFolderPath(std::wstring_view installFolder)
 {
     std::wstring path(installFolder);
-    path += L"\\Halls";
+    path += kHallsSubfolder;
     return path;
 }
 

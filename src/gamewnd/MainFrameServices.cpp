@@ -4,13 +4,12 @@
 #include "gamewnd/FavDlg.h"
 #include "cache/BrowserCache.h"
 #include "keys/Hotkeys.h"
+#include "net/OpenLink.h"
 #include "protocol/StartProgram.h"
 #include "sound/Mute.h"
 #include "store/StorePaths.h"
 #include "ui/SkinMessageBox.h"
 #include "gamewnd/DownGameDlg.h"
-
-#include <shellapi.h>
 
 GameHotkeys CGameWindowServices::LoadHotkeys()
 {
@@ -61,5 +60,5 @@ void CGameWindowServices::EnterGame(HWND hOwner, const EnterGameRequest& request
         dlg.DoModal();
         return;
     }
-    ::ShellExecuteW(nullptr, L"open", request.strSiteAddress.c_str(), nullptr, nullptr, SW_SHOW);
+    OpenLinkAsPlayer(request.strSiteAddress.c_str(), SW_SHOW);
 }

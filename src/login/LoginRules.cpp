@@ -2,6 +2,7 @@
 
 #include "base/AsciiCase.h"
 #include "net/HttpAddress.h"
+#include "net/WebLinkRules.h"
 #include "store/ServerSettingsRules.h"
 
 LoginNavigation ClassifyLoginNavigation(std::wstring_view url, std::wstring_view qqSignInPrefix) noexcept
@@ -39,10 +40,7 @@ LoadGameAddress SplitLoadGame(std::wstring_view url)
 
 bool IsAllowedGameAddress(std::wstring_view address, const std::vector<std::wstring>& allowedDomains)
 {
-    if (!IsAddressSetting(address))
-        return false;
-    const std::optional<std::wstring_view> host = HostOfUrl(address);
-    return host && IsAllowedHost(*host, allowedDomains);
+    return IsAllowedWebAddress(address, allowedDomains);
 }
 
 TabTitle BuildTabTitle(std::wstring_view text)

@@ -1,6 +1,8 @@
 #include "mainwnd/MainMenus.h"
 
+#include "base/AppConstants.h"
 #include "base/FixedText.h"
+#include "cache/BrowserCache.h"
 #include "framework/Handles.h"
 #include "protocol/CommandLines.h"
 #include "protocol/GameProcess.h"
@@ -59,4 +61,16 @@ bool RunUpdateCommand()
         return SpawnUpdateProcess();
     }
     return false;
+}
+
+void StartCacheClearing(HWND hNotify)
+{
+    if (!StartClearBrowserCaches(hNotify, UM_CACHECLEARED))
+        SkinMessageBox(nullptr, WideOf(CacheClearingText(CacheClearingOutcome::NotStarted)).c_str(), AppCaption, MB_OK);
+}
+
+void ShowCacheClearingResult(WPARAM result)
+{
+    const auto outcome = result == 0 ? CacheClearingOutcome::Cleared : CacheClearingOutcome::LeftOutside;
+    SkinMessageBox(nullptr, WideOf(CacheClearingText(outcome)).c_str(), AppCaption, MB_OK);
 }

@@ -18,3 +18,12 @@ bool SpawnUpdateProcess();
 // explains in one box when nothing can be applied. True when the update process was started and
 // the running launcher should end.
 bool RunUpdateCommand();
+
+// Posted by the cache-clearing worker to the window that started it; wParam its result.
+inline constexpr UINT UM_CACHECLEARED = WM_APP + 2;
+
+// The menu's "清除缓存": the worker on its own thread, reporting to hNotify with UM_CACHECLEARED;
+// the box says at once when the worker could not start.
+void StartCacheClearing(HWND hNotify);
+// The box for the worker's result: done, or that folders outside the player's own were left.
+void ShowCacheClearingResult(WPARAM result);

@@ -27,3 +27,17 @@ std::vector<MainMenuItem> BuildMainMenu(MainMenuKind kind, const std::u16string&
         items.push_back({u"退出", kCmdExit});
     return items;
 }
+
+std::u16string CacheClearingText(CacheClearingOutcome outcome)
+{
+    switch (outcome) {
+    case CacheClearingOutcome::Cleared:
+        return u"缓存清除完毕！";
+    case CacheClearingOutcome::LeftOutside:
+        // The player's folder values point there; the player may clear it with their own rights.
+        return u"部分缓存位于用户文件夹之外，未清除。";
+    case CacheClearingOutcome::NotStarted:
+        break;
+    }
+    return u"缓存未能清除，请稍后再试。";
+}

@@ -25,3 +25,7 @@ struct MainMenuItem {
 enum class MainMenuKind { System, Tray };
 
 std::vector<MainMenuItem> BuildMainMenu(MainMenuKind kind, const std::u16string& bossKeyText);
+
+// What the menu's "清除缓存" says once the worker has ended (or could not start).
+enum class CacheClearingOutcome { Cleared, LeftOutside, NotStarted };
+std::u16string CacheClearingText(CacheClearingOutcome outcome);

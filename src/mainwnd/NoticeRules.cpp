@@ -3,6 +3,7 @@
 #include "base/AsciiCase.h"
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -121,7 +122,12 @@ bool AcceptNoticeRecord(std::wstring_view record, std::wstring_view popInfo, std
 
 std::wstring CutNoticeText(std::wstring_view text, size_t nChars)
 {
-    std::wstring cut(text.substr(0, nChars));
+    size_t nKept = std::min(nChars, text.size());
+    // A character written as a surrogate pair stays whole or goes whole.
+    if (nKept > 0 && nKept < text.size() && text[nKept - 1] >= 0xD800 && text[nKept - 1] <= 0xDBFF &&
+        text[nKept] >= 0xDC00 && text[nKept] <= 0xDFFF)
+        --nKept;
+    std::wstring cut(text.substr(0, nKept));
     cut += L"...";
     return cut;
 }

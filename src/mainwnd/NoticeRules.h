@@ -40,7 +40,8 @@ std::wstring FormatNoticeDate(unsigned nYear, unsigned nMonth, unsigned nDay);
 // user has closed or followed that one (PopEnable "0").
 bool AcceptNoticeRecord(std::wstring_view record, std::wstring_view popInfo, std::wstring_view popEnable) noexcept;
 
-// The first nChars characters followed by "...", which is appended to a shorter text as well.
+// The first nChars characters followed by "...", which is appended to a shorter text as well; a
+// surrogate pair the cut would halve goes whole.
 inline constexpr size_t kNoticeCutWithPicture = 54;
 inline constexpr size_t kNoticeCutWithoutPicture = 71;
 std::wstring CutNoticeText(std::wstring_view text, size_t nChars);

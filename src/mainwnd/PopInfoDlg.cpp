@@ -1,12 +1,11 @@
 #include "mainwnd/PopInfoDlg.h"
 
+#include "net/OpenLink.h"
 #include "store/Profile.h"
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
 #include "ui/SkinImage.h"
 #include "mainwnd/PopInfoDlgIds.h"
-
-#include <shellapi.h>
 
 #include <utility>
 
@@ -274,7 +273,7 @@ void CPopInfoDlg::OnClick()
     Close();
     // Only web addresses go to the shell: a record could otherwise name a program to run.
     if (IsOpenableNoticeLink(m_notice.strLink))
-        ::ShellExecuteW(nullptr, L"open", m_notice.strLink.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+        OpenLinkAsPlayer(m_notice.strLink.c_str(), SW_SHOWMAXIMIZED);
     ::KillTimer(m_hWnd, kShowingTimer);
     WritePopEnable(L"0");
 }

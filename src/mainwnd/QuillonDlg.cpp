@@ -3,7 +3,6 @@
 #include "mainwnd/SettingDlg.h"
 
 #include "base/AppConstants.h"
-#include "cache/BrowserCache.h"
 #include "framework/App.h"
 #include "framework/Foreground.h"
 #include "keys/Hotkeys.h"
@@ -454,9 +453,8 @@ void CQuillonDlg::RunMenuCommand(int nId)
             ExitLauncher();
         break;
     case kCmdClearCache:
-        // Not waited for: the message comes at once, whatever the worker does.
-        StartClearBrowserCaches();
-        SkinMessageBox(nullptr, L"缓存清除完毕！", AppCaption, MB_OK);
+        // The box comes when the worker reports, so it can say what was left alone.
+        StartCacheClearing(m_hWnd);
         break;
     case kCmdSettings:
         RunSettingsDialog(m_hWnd);
@@ -560,6 +558,9 @@ LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_TRAYMENU:
         ShowTrayMenu();
+        return 0;
+    case UM_CACHECLEARED:
+        ShowCacheClearingResult(wParam);
         return 0;
     case WM_COMMAND:
         return OnCommand(wParam, lParam);

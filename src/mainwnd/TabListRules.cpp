@@ -22,7 +22,8 @@ CTabList::Attach CTabList::AttachWindow(Window window, ProcessId from, bool bSid
     std::u16string title;
     auto it =
         std::find_if(m_arrWaiting.begin(), m_arrWaiting.end(), [&](const Waiting& w) { return w.process == from; });
-    if (it == m_arrWaiting.end())
+    // An unknown sender's title is a tab's to take; the side page shows no title.
+    if (it == m_arrWaiting.end() && !bSidePage)
         it = std::find_if(m_arrWaiting.begin(), m_arrWaiting.end(), [](const Waiting& w) { return w.process == 0; });
     if (it != m_arrWaiting.end()) {
         title = std::move(it->title);

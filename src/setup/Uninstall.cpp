@@ -10,6 +10,8 @@
 #include "setup/UninstallSelfDelete.h"
 #include "ui/SkinMessageBox.h"
 #include "framework/ComOwners.h"
+#include "framework/FolderTree.h"
+#include "base/FixedText.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -30,12 +32,23 @@ void RemoveShortcuts()
         ::RemoveDirectoryW(folder);
 }
 
+// The halls the launcher downloaded go with it; one still running stays. Before the script is
+// written, so an install folder left with the executable alone is removed with it.
+void RemoveHalls()
+{
+    PathText install;
+    PathText halls;
+    if (InstallFolder(install) && ComposeFitting(halls, kPathChars, {install, kHallsSubfolder}))
+        DeleteFolderTree(halls);
+}
+
 }  // namespace
 
 bool RunUninstall(const CPingEvents& events)
 {
     ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kLauncherKeyPath);
     RemoveShortcuts();
+    RemoveHalls();
     PathText exePath;
     if (ModulePath(exePath))
         StartSelfDeleteScript(exePath);

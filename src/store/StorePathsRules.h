@@ -8,6 +8,8 @@
 // Below the common application-data folder.
 inline constexpr wchar_t kInstallSubfolder[] = L"\\Morvane\\GameLogin";
 inline constexpr wchar_t kStatisticIniName[] = L"Statistic.ini";
+// Below the install folder: the downloaded game halls.
+inline constexpr wchar_t kHallsSubfolder[] = L"\\Halls";
 
 inline constexpr wchar_t LauncherName[] = L"MorvaneTessaly极速登录器";
 inline constexpr wchar_t UninstallShortcutName[] = L"卸载 MorvaneTessaly极速登录器";

@@ -1,5 +1,6 @@
 #include "update/UpdateCheck.h"
 
+#include "framework/FileEntry.h"
 #include "net/HttpGet.h"
 #include "update/Digest.h"
 #include "store/LauncherKey.h"
@@ -99,7 +100,7 @@ bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
     wchar_t key[kServerKeyChars] = {};
     ::GetPrivateProfileStringW(kConfigSection, L"Kavrin", L"", key, kServerKeyChars, configPath);
     ::GetPrivateProfileStringW(kConfigSection, L"UpdAddr", L"", updateAddress, kAddressChars, configPath);
-    ::DeleteFileW(configPath);
+    DeleteFileItself(configPath);
     // Room for the terminator: a key of 64 bytes would not end inside the buffer.
     if (::WideCharToMultiByte(CP_ACP, 0, key, -1, serverKey, sizeof(serverKey), nullptr, nullptr) == 0)
         serverKey[0] = '\0';

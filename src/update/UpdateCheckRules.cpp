@@ -18,7 +18,7 @@ std::wstring VersionDigits(std::wstring_view versionText)
 {
     std::wstring digits;
     for (wchar_t c : versionText) {
-        if (c != L'.')
+        if (c >= L'0' && c <= L'9')
             digits.push_back(c);
     }
     return digits;

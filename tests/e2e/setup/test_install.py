@@ -171,5 +171,8 @@ class InstallScenarios(SetupCase):
         with open(opened, encoding="utf-8") as f:
             # Opened maximised, the address unchanged.
             self.assertEqual(f.read().splitlines(), [r'show=3 "C:\tools\UrlRecorder.exe" "%s"' % self.site])
+        # By the desktop shell, with the player's rights, never by the elevated launcher itself.
+        with open(opened + ".parents", encoding="utf-8") as f:
+            self.assertEqual(f.read().splitlines(), ["explorer.exe"])
         # Nothing was installed by the sibling-site start.
         self.assertFalse(os.path.exists(m.host_path(INSTALLED)))

@@ -15,6 +15,18 @@ class UninstallScenarios(SetupCase):
         shortcuts = [m.host_path(COMMON_DESKTOP + "\\" + LAUNCHER_NAME + ".lnk"),
                      m.host_path(START_MENU + "\\" + LAUNCHER_NAME + ".lnk"),
                      m.host_path(START_MENU + "\\" + UNINSTALL_NAME + ".lnk")]
+        # The downloaded halls go too, and nothing a link among them leads to.
+        halls = m.host_path(r"C:\ProgramData\Morvane\GameLogin\Halls")
+        os.makedirs(os.path.join(halls, "sub"))
+        for name in ("Hall.exe", os.path.join("sub", "cfg1.tmp")):
+            with open(os.path.join(halls, name), "wb") as f:
+                f.write(b"hall")
+        victim = m.host_path(r"C:\kavrin-victim")
+        os.makedirs(victim)
+        with open(os.path.join(victim, "precious.txt"), "wb") as f:
+            f.write(b"precious")
+        os.symlink(os.path.join(victim, "precious.txt"), os.path.join(halls, "Linked.exe"))
+        os.symlink(victim, os.path.join(halls, "linked-folder"))
         uninstaller = m.start([INSTALLED, "/uninst"])
         self.assertTrue(m.answer(YES, NO), "confirmation with 是 and 否")
         # The final message: one button only.
@@ -25,6 +37,10 @@ class UninstallScenarios(SetupCase):
         for path in shortcuts:
             self.assertFalse(os.path.exists(path), path)
         self.assertFalse(os.path.exists(m.host_path(START_MENU)), "empty start-menu folder")
+        # Under Wine a link cannot be opened as itself, so the two links stay, and the folder with them.
+        self.assertEqual(sorted(os.listdir(halls)), ["Linked.exe", "linked-folder"])
+        with open(os.path.join(victim, "precious.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"precious")
         pings = self.server.wait_for("/uninstall.htm")
         self.assertEqual(query_args(pings[0]), [("tag", "kavrin"), ("ver", "3.0.0.1"), ("count", "1")])
         self.assertEqual(m.counters().get("UnInst"), "1")

@@ -24,6 +24,13 @@ TEST(MainMenu, SystemAndTrayItems)
               u"版本号: " + std::u16string(version.begin(), version.end()));
 }
 
+TEST(MainMenu, CacheClearingTellsWhatWasLeft)
+{
+    EXPECT_EQ(CacheClearingText(CacheClearingOutcome::Cleared), u"缓存清除完毕！");
+    EXPECT_EQ(CacheClearingText(CacheClearingOutcome::LeftOutside), u"部分缓存位于用户文件夹之外，未清除。");
+    EXPECT_EQ(CacheClearingText(CacheClearingOutcome::NotStarted), u"缓存未能清除，请稍后再试。");
+}
+
 TEST(MainKeys, SwallowedAndForwarded)
 {
     struct Case {

@@ -100,6 +100,11 @@ TEST(Notice, CutTextsLayoutsAndLinks)
     EXPECT_EQ(CutNoticeText(sixty, kNoticeCutWithPicture), std::wstring(54, L'字') + L"...");
     EXPECT_EQ(CutNoticeText(sixty, kNoticeCutWithoutPicture), sixty + L"...");
     EXPECT_EQ(CutNoticeText(std::wstring(80, L'a'), kNoticeCutWithoutPicture), std::wstring(71, L'a') + L"...");
+    // A pair the cut would halve goes whole; one that fits stays.
+    const std::wstring faces = L"ab\xD83D\xDE00\xD83D\xDE00";
+    EXPECT_EQ(CutNoticeText(faces, 3), L"ab...");
+    EXPECT_EQ(CutNoticeText(faces, 4), L"ab\xD83D\xDE00...");
+    EXPECT_EQ(CutNoticeText(faces, 9), faces + L"...");
 
     EXPECT_EQ(ChooseNoticeLayout(L"http://p", L"text"), NoticeLayout::PictureAndText);
     EXPECT_EQ(ChooseNoticeLayout(L"http://p", L""), NoticeLayout::PictureOnly);

@@ -48,6 +48,17 @@ TEST(TabList, SidePageAfterItsTitleShiftsNoOtherTitle)
     EXPECT_EQ(list.WaitingTitles(), 0u);
 }
 
+TEST(TabList, SidePageTakesNoUnknownSendersTitle)
+{
+    CProcesses p;
+    CTabList list;
+    ASSERT_TRUE(list.AcceptTitle(u"U", 0, p.IsAlive()));
+    EXPECT_EQ(list.AttachWindow(200, 11, true), CTabList::Attach::SidePage);
+    EXPECT_EQ(list.WaitingTitles(), 1u);
+    EXPECT_EQ(list.AttachWindow(300, 12, false), CTabList::Attach::Tab);
+    EXPECT_EQ(Titles(list), (std::vector<std::u16string>{u"U"}));
+}
+
 TEST(TabList, ChildDyingBetweenTitleAndWindowLeavesNoStrayTitle)
 {
     CProcesses p;

@@ -12,6 +12,8 @@ TEST(VersionKey, KeepsTwentyEightDigestDigitsThenTheVersionDigits)
     const std::wstring hex = HexOfDigest(digest);
     EXPECT_EQ(hex, L"d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(VersionDigits(L"3.0.0.1"), L"3001");
+    // Only digits: the key stays hexadecimal whatever the version text holds.
+    EXPECT_EQ(VersionDigits(L" 3.0.0.1b\u00B2"), L"3001");
     const std::wstring key = MakeVersionKeyFrom(hex, L"3.0.0.1");
     EXPECT_EQ(key, L"d41d8cd98f00b204e9800998ecf83001");
     EXPECT_EQ(key.size(), 32u);

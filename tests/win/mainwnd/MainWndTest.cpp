@@ -524,3 +524,76 @@ TEST_F(CMainWndTest, UpdateCommandWithNoUpdateSaysSoAndKeepsRunning)
     EXPECT_FALSE(m_bQuit);
     EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
 }
+
+namespace {
+
+// The player's own "Cache" shell folder value, pointed at a folder for the time of a test.
+class CCacheFolderValue {
+public:
+    explicit CCacheFolderValue(const std::wstring& path)
+    {
+        DWORD cb = sizeof(m_old);
+        m_bHadOld =
+            ::RegGetValueW(HKEY_CURRENT_USER, kKey, L"Cache", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                           &m_type, m_old, &cb) == ERROR_SUCCESS;
+        Set(REG_SZ, path.c_str());
+    }
+    ~CCacheFolderValue()
+    {
+        if (m_bHadOld)
+            Set(m_type, m_old);
+        else
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Cache");
+    }
+    CCacheFolderValue(const CCacheFolderValue&) = delete;
+    CCacheFolderValue& operator=(const CCacheFolderValue&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static void Set(DWORD type, const wchar_t* value)
+    {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Cache", type, value,
+                          static_cast<DWORD>((::lstrlenW(value) + 1) * sizeof(wchar_t)));
+    }
+
+    wchar_t m_old[MAX_PATH]{};
+    DWORD m_type = REG_SZ;
+    bool m_bHadOld = false;
+};
+
+}  // namespace
+
+// The box comes once the worker has ended and says when a folder lay outside the player's own.
+TEST_F(CMainWndTest, CacheClearingSaysWhenAFolderWasLeftOutsideTheProfile)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    wchar_t temp[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, temp);
+    const struct {
+        std::wstring folder;
+        const wchar_t* text;
+        bool bStays;
+    } cases[] = {
+        {L"C:\\kavrin-outside-cache", L"部分缓存位于用户文件夹之外，未清除。", true},
+        {std::wstring(temp) + L"kavrin-own-cache", L"缓存清除完毕！", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.folder));
+        ::CreateDirectoryW(c.folder.c_str(), nullptr);
+        const std::wstring file = c.folder + L"\\cached.htm";
+        {
+            COwnedHandle made(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            ASSERT_TRUE(made);
+        }
+        CCacheFolderValue value(c.folder);
+        s_arrBoxTexts.clear();
+        m_pDlg->RunMenuCommand(kCmdClearCache);
+        ASSERT_TRUE(PumpUntil([&] { return !s_arrBoxTexts.empty(); }));
+        EXPECT_EQ(s_arrBoxTexts[0], c.text);
+        EXPECT_EQ(::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES, c.bStays);
+        ::DeleteFileW(file.c_str());
+        ::RemoveDirectoryW(c.folder.c_str());
+    }
+    EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
+}

@@ -1,4 +1,4 @@
-// Removing a folder with everything below it, for cache folders in the user's profile. The
+// Removing a folder with everything below it: cache folders in the user's profile, the halls. The
 // launcher runs elevated there, so nothing is deleted through a link: an entry is deleted only
 // through a handle to the object at the entry's own path.
 #pragma once

@@ -1,4 +1,4 @@
-#include "cache/FolderTree.h"
+#include "framework/FolderTree.h"
 
 #include "framework/FileEntry.h"
 
