@@ -75,8 +75,10 @@ BOOL CQuillonDlg::OnInitDialog()
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     ::GetVersionExW(&m_osvi);
 #pragma GCC diagnostic pop
-    SetUpSkinAndControls();
+    // The child's start is the longer wait: it runs while this window decodes its own pictures (its
+    // messages wait in the queue until this dialog runs its loop).
     SpawnGameProcess();
+    SetUpSkinAndControls();
     LoadHotkeys();
     // Before 6.0 the login page is also kept inside this window, 1 x 1 at the origin; the login
     // page belongs to the browser part and is created here once that part exists.
