@@ -258,7 +258,6 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
         m_bGrown = true;
         OnMaxButton();
         m_tray.Add(m_hWnd, m_hIcon);
-        ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
     }
     if (bSidePage) {
         m_strip.Attach(hWnd, from, true);
@@ -268,6 +267,24 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
     ShowTab(nullptr);
     HideSidePage();
     m_strip.Attach(hWnd, from, false);
+    TellMuteSoon();
+}
+
+void CQuillonDlg::ToggleMute()
+{
+    m_bMute = m_bMute ? 0 : 1;
+    TellMuteSoon();
+}
+
+void CQuillonDlg::TellMuteSoon()
+{
+    // A tab applies only a state it does not have yet, so the 400 ms timer runs only until the tabs
+    // have been told the newest one: repeating it would wake every game process for nothing. A
+    // second toggle before the tick does not push the tick back.
+    if (!m_bGrown || m_bMuteDue)
+        return;
+    m_bMuteDue = true;
+    ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
 }
 
 void CQuillonDlg::ToggleHideRestore()
@@ -478,6 +495,8 @@ LRESULT CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CQuillonDlg::OnTimer(UINT_PTR nId)
 {
     if (nId == kMuteTimer) {
+        ::KillTimer(m_hWnd, kMuteTimer);
+        m_bMuteDue = false;
         for (HWND hTab : m_strip.Windows())
             ::PostMessageW(hTab, UM_SETMUTE, static_cast<WPARAM>(m_bMute), 0);
         if (m_bMute != m_nShownMute) {

@@ -26,7 +26,7 @@ public:
     // IHotkeyTarget
     bool HasTabs() const override { return m_strip.Count() > 0; }
     void ToggleHideRestore() override;
-    void ToggleMute() override { m_bMute = m_bMute ? 0 : 1; }
+    void ToggleMute() override;
 
     void AttachGameWindow(HWND hWnd, bool bSidePage);
     // The login of child process nFrom asks for its tab title; false when nFrom is no child of this
@@ -86,6 +86,8 @@ private:
     void OnWindowPosChanging(WINDOWPOS& pos) const;
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     void OnChildEnded(DWORD pid);
+    // The tabs hear the mute state at the next tick of the 400 ms timer.
+    void TellMuteSoon();
 
     // The skin with the tab strip over it, and the icon while minimised.
     LRESULT OnEraseBkgnd(HDC hDC);
@@ -113,6 +115,7 @@ private:
     CAddAccDlg m_dlgAddAcc;
 
     bool m_bGrown = false;
+    bool m_bMuteDue = false;
     int m_nShownMute = 1;
     int m_nLastWidth = 0;
     COwnedBitmap m_bmpHide;
