@@ -74,8 +74,10 @@ BOOL CQuillonDlg::OnInitDialog()
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     ::GetVersionExW(&m_osvi);
 #pragma GCC diagnostic pop
-    SetUpSkinAndControls();
+    // The child's start is the longer wait: it runs while this window decodes its own pictures (its
+    // messages wait in the queue until this dialog runs its loop).
     SpawnGameProcess();
+    SetUpSkinAndControls();
     LoadHotkeys();
     // Before 6.0 the login page is also kept inside this window, 1 x 1 at the origin; the login
     // page belongs to the browser part and is created here once that part exists.
@@ -273,7 +275,6 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
         m_bGrown = true;
         OnMaxButton();
         m_tray.Add(m_hWnd, m_hIcon);
-        ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
     }
     if (bSidePage) {
         m_strip.Attach(hWnd, from, true);
@@ -283,6 +284,24 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
     ShowTab(nullptr);
     HideSidePage();
     m_strip.Attach(hWnd, from, false);
+    TellMuteSoon();
+}
+
+void CQuillonDlg::ToggleMute()
+{
+    m_bMute = m_bMute ? 0 : 1;
+    TellMuteSoon();
+}
+
+void CQuillonDlg::TellMuteSoon()
+{
+    // A tab applies only a state it does not have yet, so the 400 ms timer runs only until the tabs
+    // have been told the newest one: repeating it would wake every game process for nothing. A
+    // second toggle before the tick does not push the tick back.
+    if (!m_bGrown || m_bMuteDue)
+        return;
+    m_bMuteDue = true;
+    ::SetTimer(m_hWnd, kMuteTimer, kMuteTimerMs, nullptr);
 }
 
 void CQuillonDlg::ToggleHideRestore()
@@ -492,6 +511,8 @@ LRESULT CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CQuillonDlg::OnTimer(UINT_PTR nId)
 {
     if (nId == kMuteTimer) {
+        ::KillTimer(m_hWnd, kMuteTimer);
+        m_bMuteDue = false;
         for (HWND hTab : m_strip.Windows())
             ::PostMessageW(hTab, UM_SETMUTE, static_cast<WPARAM>(m_bMute), 0);
         if (m_bMute != m_nShownMute) {

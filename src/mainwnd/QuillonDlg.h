@@ -26,7 +26,7 @@ public:
     // IHotkeyTarget
     bool HasTabs() const override { return m_strip.Count() > 0; }
     void ToggleHideRestore() override;
-    void ToggleMute() override { m_bMute = m_bMute ? 0 : 1; }
+    void ToggleMute() override;
 
     void AttachGameWindow(HWND hWnd, bool bSidePage);
     // The login of child process nFrom asks for its tab title; false when nFrom is no child of this
@@ -87,6 +87,8 @@ private:
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     void OnChildEnded(DWORD pid);
     void GiveBackAfterChild();
+    // The tabs hear the mute state at the next tick of the 400 ms timer.
+    void TellMuteSoon();
 
     // The skin with the tab strip over it, and the icon while minimised.
     LRESULT OnEraseBkgnd(HDC hDC);
@@ -116,6 +118,7 @@ private:
     bool m_bGrown = false;
     // A dead child's hold on this window waits for the logins still running.
     bool m_bGiveBackAfterLogins = false;
+    bool m_bMuteDue = false;
     int m_nShownMute = 1;
     int m_nLastWidth = 0;
     COwnedBitmap m_bmpHide;

@@ -10,6 +10,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace {
 
 const std::wstring kExitQuestion = L"窗口即将关闭，确定要退出游戏？";
@@ -61,12 +63,17 @@ TEST_F(CMainWndTest, StartsTinyAndTheFirstAttachGrowsItOnceWithTheTrayIcon)
     EXPECT_TRUE(s_arrBoxTexts.empty());
     EXPECT_FALSE(m_bQuit);
 
-    // The 400 ms timer repeats the mute state to the tab.
+    // The 400 ms timer tells the tab the mute state once, and again only when it changes: an idle
+    // main window wakes no game process.
     ASSERT_TRUE(WaitReport(L"A mute=0"));
+    PumpFor(1300);
+    EXPECT_EQ(std::count(s_arrReports.begin(), s_arrReports.end(), L"A mute again"), 0);
     ::SendMessageW(*m_pDlg, WM_COMMAND, MAKEWPARAM(IDC_MAIN_SOUND, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(*m_pDlg, IDC_MAIN_SOUND)));
     EXPECT_EQ(m_pDlg->Mute(), 1);
     EXPECT_TRUE(WaitReport(L"A mute=1"));
+    PumpFor(900);
+    EXPECT_EQ(std::count(s_arrReports.begin(), s_arrReports.end(), L"A mute again"), 0);
 
     // The exit closes the tab (detached first) and removes the tray icon.
     m_pDlg->RunMenuCommand(6);

@@ -70,6 +70,8 @@ LRESULT CALLBACK GameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (static_cast<int>(wParam) != g_nLastMute) {
             g_nLastMute = static_cast<int>(wParam);
             Report(L"mute=" + std::to_wstring(wParam));
+        } else {
+            Report(L"mute again");
         }
         return 0;
     case kHoldPeerMessage:
