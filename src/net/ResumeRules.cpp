@@ -78,14 +78,14 @@ std::optional<ContentRange> ParseContentRange(std::wstring_view text)
     const size_t space = text.find_first_of(L" \t");
     if (space == std::wstring_view::npos || !EqualsIgnoringCase(text.substr(0, space), L"bytes"))
         return std::nullopt;
-    const std::wstring_view spec = text.substr(space + 1);
-    const size_t dash = spec.find(L'-');
-    const size_t slash = spec.find(L'/');
+    const std::wstring_view byteRange = text.substr(space + 1);
+    const size_t dash = byteRange.find(L'-');
+    const size_t slash = byteRange.find(L'/');
     if (dash == std::wstring_view::npos || slash == std::wstring_view::npos || slash < dash)
         return std::nullopt;
-    const std::optional<uint32_t> first = Decimal(spec.substr(0, dash));
-    const std::optional<uint32_t> last = Decimal(spec.substr(dash + 1, slash - dash - 1));
-    const std::optional<uint32_t> total = Decimal(spec.substr(slash + 1));
+    const std::optional<uint32_t> first = Decimal(byteRange.substr(0, dash));
+    const std::optional<uint32_t> last = Decimal(byteRange.substr(dash + 1, slash - dash - 1));
+    const std::optional<uint32_t> total = Decimal(byteRange.substr(slash + 1));
     if (!first || !last || !total || *first > *last || *last >= *total)
         return std::nullopt;
     return ContentRange{*first, *last, *total};
