@@ -2,7 +2,8 @@
 // it with that count as its exit code. With the argument "send" it also types, once the test asks
 // for it, Ctrl+B with its four events in one call (they arrive together) and Ctrl+Q one event at a
 // time, so the keys come from a process other than the hook's. With "unfocused" as well its window
-// stays hidden and the keys go to whatever window has the focus.
+// stays hidden and the keys go to whatever window has the focus. A WM_APP sent to its window types
+// the same chords before it answers, while the sender waits.
 #include <windows.h>
 
 #include <cwchar>
@@ -11,17 +12,6 @@
 namespace {
 
 int g_nKeyDowns = 0;
-
-LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) {
-        ++g_nKeyDowns;
-        if (wParam == VK_ESCAPE)
-            ::PostQuitMessage(g_nKeyDowns);
-        return 0;
-    }
-    return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-}
 
 void TypeChords()
 {
@@ -39,6 +29,21 @@ void TypeChords()
         ::SendInput(1, &in, sizeof(INPUT));
         ::Sleep(30);
     }
+}
+
+LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_APP) {
+        TypeChords();
+        return 1;
+    }
+    if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) {
+        ++g_nKeyDowns;
+        if (wParam == VK_ESCAPE)
+            ::PostQuitMessage(g_nKeyDowns);
+        return 0;
+    }
+    return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
 
 }  // namespace

@@ -171,6 +171,17 @@ public:
         }
         return false;
     }
+    // Lets the peer type its chords inside a message this thread sends it: meanwhile this thread runs
+    // only the messages sent to it (the hook's calls among them) and its keystrokes wait in its queue.
+    bool TypeWhileAsked()
+    {
+        HWND hPeer = ::FindWindowW(L"KavrinFocusPeer", nullptr);
+        DWORD_PTR result = 0;
+        const bool bTyped =
+            hPeer && ::SendMessageTimeoutW(hPeer, WM_APP, 0, 0, SMTO_NORMAL, 10000, &result) != 0 && result == 1;
+        PumpFor(200);
+        return bTyped;
+    }
     // Esc, then the peer's count of key-downs; -1 when it does not end.
     int EndWithCount()
     {
@@ -233,6 +244,22 @@ TEST_F(KeyboardHook, ModifiersOfKeysTypedByAnotherProcess)
         else
             EXPECT_EQ(peer.EndWithCount(), 7);
     }
+}
+
+// The same keys while this thread, which has the focus, is busy asking the typing process
+// something (as the main window asks its game tab): the key events pile up in its own queue, so
+// its thread's key state still has Ctrl up when B arrives.
+TEST_F(KeyboardHook, ModifiersOfKeysQueuedForTheHookThread)
+{
+    BossKey = {'B', kHotkeyCtrl};
+    CFocusPeer peer(L"unfocused");
+    ASSERT_TRUE(peer.WaitInFront(true)) << "the peer did not start";
+    ASSERT_TRUE(m_recorder.TakeFocus());
+    ASSERT_TRUE(peer.TypeWhileAsked());
+    EXPECT_EQ(m_target.m_nHides, 1);
+    EXPECT_EQ(m_target.m_nMutes, 1);
+    // Ctrl, B, Ctrl, Q reach the window that has the focus.
+    EXPECT_EQ(m_recorder.m_keyDowns.size(), 4u);
 }
 
 }  // namespace
