@@ -192,8 +192,9 @@ TEST_F(CMainWndKeys, SavedSettingsReloadTheKeysAndReachTheTabs)
     m_pDlg->ToggleHideRestore();
 }
 
-// A boss key with a modifier, typed by another program while the game tab has the focus, the four
-// events of Ctrl+B at once.
+// A boss key with a modifier, typed by another program, the four events of Ctrl+B at once: while
+// the game tab (a child of another process) has the focus, and while the main window has it and its
+// thread waits on another process (as when it talks to a tab), so the keys wait in its own queue.
 TEST_F(CMainWndKeys, BossKeyWithCtrlTypedByAnotherProgram)
 {
     Open(L"A|1服 a|tab");
@@ -202,27 +203,37 @@ TEST_F(CMainWndKeys, BossKeyWithCtrlTypedByAnotherProgram)
     s_arrReports.clear();
     ::PostMessageW(*m_pDlg, UM_HOTKEYSCHANGED, 0, 0);
     ASSERT_TRUE(WaitReport(L"A reload", 3000));
-    // The player plays: the tab window, a child of another process, has the focus.
-    FocusMainWindow();
-    HWND hTab = m_pDlg->TabStrip().Window(0);
-    PumpUntil(
-        [&] {
-            ::SetFocus(hTab);
-            return ::GetFocus() == hTab;
-        },
-        3000);
     wchar_t path[MAX_PATH];
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring cmd = L"\"" + std::wstring(path) + L"\" /typist";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    COwnedHandle hProcess(pi.hProcess);
-    COwnedHandle hThread(pi.hThread);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hProcess.Get(), 0) == WAIT_OBJECT_0; }, 10000));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
-    m_pDlg->ToggleHideRestore();
+    for (bool bMainWindowWaits : {false, true}) {
+        SCOPED_TRACE(bMainWindowWaits ? "the main window waits" : "the tab has the focus");
+        FocusMainWindow();
+        HWND hFocus = bMainWindowWaits ? static_cast<HWND>(*m_pDlg) : m_pDlg->TabStrip().Window(0);
+        PumpUntil(
+            [&] {
+                ::SetFocus(hFocus);
+                return ::GetFocus() == hFocus;
+            },
+            3000);
+        std::wstring cmd = L"\"" + std::wstring(path) + L"\" /typist";
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        COwnedHandle hProcess(pi.hProcess);
+        COwnedHandle hThread(pi.hThread);
+        HANDLE hTypist = hProcess.Get();
+        // Only the messages sent to this thread run meanwhile, the hook's calls among them.
+        while (bMainWindowWaits &&
+               ::MsgWaitForMultipleObjects(1, &hTypist, FALSE, 10000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+            MSG msg;
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hTypist, 0) == WAIT_OBJECT_0; }, 10000));
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(*m_pDlg); }, 3000));
+        m_pDlg->ToggleHideRestore();
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(*m_pDlg) != FALSE; }, 3000));
+    }
 }
 
 // Space presses the focused button of a window the main window owns, whose keys the loop offers
