@@ -34,3 +34,8 @@ std::optional<std::span<const uint8_t>> DerOctetString(std::span<const uint8_t> 
 // The image digest an Authenticode content (SpcIndirectDataContent, DER) names, when it is a
 // SHA-256 one; nothing for other algorithms and malformed content.
 std::optional<std::span<const uint8_t>> IndirectDataSha256(std::span<const uint8_t> content) noexcept;
+
+// The SHA-256 digest a DigestInfo (or a time-stamp's message imprint, laid out alike) carries:
+// digestInfo is the value of its SEQUENCE { algorithm SEQUENCE { OID, NULL? }, digest OCTET STRING };
+// nothing for other algorithms and malformed ones.
+std::optional<std::span<const uint8_t>> DigestInfoSha256(std::span<const uint8_t> digestInfo) noexcept;

@@ -1,0 +1,99 @@
+"""A nested signature by a pinned key whose certificate has expired, under Wine through
+update_probe.exe: it counts only when an RFC 3161 time-stamp by an authority the machine trusts says
+it was made while the certificate was valid. The authority is a stand-in on 127.0.0.1 that stamps as
+of the time its address names; the machine trusts one of two such authorities."""
+
+import os
+import shutil
+import unittest
+
+from e2elib import Machine, StandinProcess
+from update.probe import PROBE, run_probe
+from update.signing import Keys, Signer
+from update.timestamping import Authority, TimestampServer
+
+# The expired certificate was valid through 2020.
+INSIDE = "2020-06-01 12:00:00"
+AFTER = "2021-06-01 12:00:00"
+
+
+class ExpiredNestedSigner(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.keys = Keys()
+        folder = cls.keys.folder
+        cls.expired = Signer(folder, "E", expired=True)
+        cls.trusted = Authority(folder, "trusted")
+        cls.rogue = Authority(folder, "rogue")
+        cls.tsa = TimestampServer(folder, [cls.trusted, cls.rogue]).start()
+        stamps = {
+            "bare": None,
+            "stamped": cls.tsa.url(cls.trusted, INSIDE),
+            "stamped-after-expiry": cls.tsa.url(cls.trusted, AFTER),
+            "stamped-by-rogue": cls.tsa.url(cls.rogue, INSIDE),
+        }
+        # Signed by B (never pinned here) with the expired key's signature nested.
+        cls.files = {name: cls.nesting(cls.keys.b, name, "new launcher", stamp) for name, stamp in stamps.items()}
+        cls.files["launcher"] = cls.nesting(cls.keys.a, "launcher", "launcher", stamps["stamped"])
+        cls.server = StandinProcess().start()
+        for name in ("bare", "stamped"):
+            update = cls.nesting(cls.keys.b, "update-" + name, "new launcher", stamps[name], version="3.0.0.2")
+            shutil.copyfile(update, os.path.join(cls.server.state_dir, "update-%s.exe" % name))
+        cls.machine = Machine("update-timestamp")
+        cls.machine.point_at(cls.server.host)
+        for name, path in cls.files.items():
+            cls.machine.copy_in(path, cls.windows(name))
+        cls.machine.copy_in(cls.trusted.der, "C:\\ts\\trusted-tsa.der")
+        trusted = run_probe(cls.machine, cls.windows("launcher"), "trust-root", "C:\\ts\\trusted-tsa.der")
+        assert trusted.get("trusted") == "1", trusted
+
+    @classmethod
+    def nesting(cls, outer, name, description, stamp, version=None):
+        path = outer.sign(PROBE, cls.keys.path(name + ".exe"), description, version=version)
+        cls.expired.nest(path, timestamp=stamp)
+        return path
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.machine.close()
+        cls.server.stop()
+        cls.tsa.stop()
+        cls.keys.close()
+
+    @staticmethod
+    def windows(name):
+        return "C:\\ts\\%s.exe" % name
+
+    def test_an_expired_nested_signer_counts_only_when_stamped_in_time_by_a_trusted_authority(self):
+        cases = [
+            ("bare", "other"),
+            ("stamped", "trusted"),
+            ("stamped-after-expiry", "other"),
+            ("stamped-by-rogue", "other"),
+        ]
+        for name, expected in cases:
+            with self.subTest(file=name):
+                values = run_probe(self.machine, self.windows("launcher"), "check", self.windows(name),
+                                   self.expired.pin)
+                self.assertEqual(values["check"], expected)
+
+    def test_a_launcher_keeps_its_expired_but_stamped_nested_key_pinned(self):
+        pinned = run_probe(self.machine, self.windows("launcher"), "pinned")["pinned"]
+        self.assertEqual(pinned, ",".join([self.keys.a.pin, self.expired.pin]))
+
+    def test_the_launcher_takes_an_update_stamped_while_the_key_was_valid(self):
+        for name, expected in (("update-stamped", "swapped"), ("update-bare", "refused")):
+            with self.subTest(update=name):
+                exe = "C:\\ts\\%s\\Kavrin.exe" % name
+                self.machine.copy_in(self.files["launcher"], exe)
+                values = run_probe(self.machine, exe, "swap", self.server.url("/download/%s.exe" % name))
+                self.assertEqual(values["swap"], expected)
+                with open(self.machine.host_path(exe), "rb") as f:
+                    now = f.read()
+                wanted = self.keys.path(name + ".exe") if expected == "swapped" else self.files["launcher"]
+                with open(wanted, "rb") as f:
+                    self.assertEqual(now, f.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
