@@ -8,7 +8,18 @@
 
 namespace {
 
-constexpr char kSha256Oid[] = "2.16.840.1.101.3.4.2.1";
+std::optional<std::vector<uint8_t>> DigestOf(SignerDigest kind, std::span<const uint8_t> bytes)
+{
+    const wchar_t* pszAlgorithm = kind == SignerDigest::Sha512   ? BCRYPT_SHA512_ALGORITHM
+                                  : kind == SignerDigest::Sha384 ? BCRYPT_SHA384_ALGORITHM
+                                                                 : BCRYPT_SHA256_ALGORITHM;
+    std::vector<uint8_t> digest(kind == SignerDigest::Sha512 ? 64 : kind == SignerDigest::Sha384 ? 48 : 32);
+    CDigest hash(pszAlgorithm);
+    if (!hash.Add(bytes.data(), static_cast<ULONG>(bytes.size())) ||
+        !hash.Finish(digest.data(), static_cast<ULONG>(digest.size())))
+        return std::nullopt;
+    return digest;
+}
 
 }  // namespace
 
@@ -63,7 +74,7 @@ const CRYPT_ATTRIBUTE* FindAttribute(const std::vector<uint8_t>& attributes, con
     return nullptr;
 }
 
-bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered)
+bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered, SignerDigestRule digestOf)
 {
     DWORD signers = 0;
     DWORD cb = sizeof(signers);
@@ -73,7 +84,9 @@ bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered)
     if (!MsgParam(hMsg, CMSG_SIGNER_INFO_PARAM, 0, value))
         return false;
     const auto* pInfo = reinterpret_cast<const CMSG_SIGNER_INFO*>(value.data());
-    if (!pInfo->HashAlgorithm.pszObjId || std::strcmp(pInfo->HashAlgorithm.pszObjId, kSha256Oid) != 0)
+    const std::optional<SignerDigest> kind =
+        pInfo->HashAlgorithm.pszObjId ? digestOf(pInfo->HashAlgorithm.pszObjId) : std::nullopt;
+    if (!kind)
         return false;
     if (!MsgParam(hMsg, CMSG_SIGNER_AUTH_ATTR_PARAM, 0, value))
         return false;
@@ -81,7 +94,7 @@ bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered)
     if (!pDigest || pDigest->cValue != 1)
         return false;
     const auto signedDigest = DerOctetString({pDigest->rgValue[0].pbData, pDigest->rgValue[0].cbData});
-    const auto coveredDigest = Sha256(covered);
+    const auto coveredDigest = DigestOf(*kind, covered);
     return signedDigest && coveredDigest && std::ranges::equal(*signedDigest, *coveredDigest);
 }
 

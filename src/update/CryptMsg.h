@@ -4,12 +4,14 @@
 
 #include "framework/Handles.h"
 #include "update/SignatureRules.h"
+#include "update/SignedDataRules.h"
 
 #include <windows.h>
 #include <wincrypt.h>
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 struct CryptMsgTraits {
@@ -53,9 +55,10 @@ bool HasContentType(HCRYPTMSG hMsg, const char* pszOid);
 // The attribute of that type in a CRYPT_ATTRIBUTES that MsgParam read.
 const CRYPT_ATTRIBUTE* FindAttribute(const std::vector<uint8_t>& attributes, const char* pszOid);
 
-// Whether the message has exactly one signer, signing with SHA-256 the digest of covered (its
-// message digest attribute).
-bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered);
+// Whether the message has exactly one signer, signing the digest of covered (its message digest
+// attribute) with an algorithm that digestOf accepts.
+using SignerDigestRule = std::optional<SignerDigest> (*)(std::string_view oid) noexcept;
+bool IsSoleSignerOver(HCRYPTMSG hMsg, std::span<const uint8_t> covered, SignerDigestRule digestOf);
 
 // The certificate, among those the message carries, of its one signer, when the signature over
 // its attributes verifies with that certificate's key.

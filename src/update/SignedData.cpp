@@ -54,7 +54,8 @@ bool IsBoundToImage(HCRYPTMSG hMsg, const PublisherKey& imageDigest)
         return false;
     const auto named = IndirectDataSha256(content);
     const auto covered = DerSequenceValue(content);
-    return named && covered && std::ranges::equal(*named, imageDigest) && IsSoleSignerOver(hMsg, *covered);
+    return named && covered && std::ranges::equal(*named, imageDigest) &&
+           IsSoleSignerOver(hMsg, *covered, ImageSignerDigestOf);
 }
 
 // A signer whose certificate has expired still counts when its signature was stamped, by an

@@ -94,3 +94,19 @@ std::optional<std::span<const uint8_t>> DigestInfoSha256(std::span<const uint8_t
         return std::nullopt;
     return digest;
 }
+
+std::optional<SignerDigest> ImageSignerDigestOf(std::string_view oid) noexcept
+{
+    if (oid == "2.16.840.1.101.3.4.2.1")
+        return SignerDigest::Sha256;
+    return std::nullopt;
+}
+
+std::optional<SignerDigest> TokenSignerDigestOf(std::string_view oid) noexcept
+{
+    if (oid == "2.16.840.1.101.3.4.2.2")
+        return SignerDigest::Sha384;
+    if (oid == "2.16.840.1.101.3.4.2.3")
+        return SignerDigest::Sha512;
+    return ImageSignerDigestOf(oid);
+}

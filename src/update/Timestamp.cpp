@@ -1,6 +1,7 @@
 #include "update/Timestamp.h"
 
 #include "update/CryptMsg.h"
+#include "update/SignedDataRules.h"
 
 #include <algorithm>
 #include <string_view>
@@ -60,7 +61,7 @@ std::optional<TimeTicks> StampTime(std::span<const uint8_t> token, std::span<con
     const std::optional<CTimestampInfo> info = ReadTimestampInfo(content);
     const auto stamped = Sha256(encryptedDigest);
     if (!info || !stamped || !std::ranges::equal(info->imprint, *stamped) ||
-        !IsSoleSignerOver(msg.Get(), info->tstInfo))
+        !IsSoleSignerOver(msg.Get(), info->tstInfo, TokenSignerDigestOf))
         return std::nullopt;
     const COwnedCertStore carried(::CertOpenStore(CERT_STORE_PROV_MSG, kMsgEncoding, 0, 0, msg.Get()));
     if (!carried)

@@ -31,6 +31,8 @@ class ExpiredNestedSigner(unittest.TestCase):
             "stamped": cls.tsa.url(cls.trusted, INSIDE),
             "stamped-after-expiry": cls.tsa.url(cls.trusted, AFTER),
             "stamped-by-rogue": cls.tsa.url(cls.rogue, INSIDE),
+            "stamped-sha384": cls.tsa.url(cls.trusted, INSIDE, "sha384"),
+            "stamped-sha1": cls.tsa.url(cls.trusted, INSIDE, "sha1"),
         }
         # Signed by B (never pinned here) with the expired key's signature nested.
         cls.files = {name: cls.nesting(cls.keys.b, name, "new launcher", stamp) for name, stamp in stamps.items()}
@@ -70,6 +72,9 @@ class ExpiredNestedSigner(unittest.TestCase):
             ("stamped", "trusted"),
             ("stamped-after-expiry", "other"),
             ("stamped-by-rogue", "other"),
+            # The authority's own digest: SHA-2 as public authorities sign, not SHA-1.
+            ("stamped-sha384", "trusted"),
+            ("stamped-sha1", "other"),
         ]
         for name, expected in cases:
             with self.subTest(file=name):

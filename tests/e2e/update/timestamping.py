@@ -72,9 +72,9 @@ class TimestampServer:
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_POST(self):
-                _, name, when = urllib.parse.unquote(self.path).split("/", 2)
+                _, name, digest, when = urllib.parse.unquote(self.path).split("/", 3)
                 body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-                reply = owner.reply(owner.authorities[name], when, body)
+                reply = owner.reply(owner.authorities[name], digest, when, body)
                 self.send_response(200 if reply else 500)
                 self.send_header("Content-Type", "application/timestamp-reply")
                 self.send_header("Content-Length", str(len(reply)))
@@ -95,11 +95,12 @@ class TimestampServer:
         self.httpd.shutdown()
         self.httpd.server_close()
 
-    def url(self, authority, when):
-        return "http://127.0.0.1:%d/%s/%s" % (self.httpd.server_address[1], authority.name,
-                                              urllib.parse.quote(when))
+    def url(self, authority, when, digest="sha256"):
+        """digest: what the authority signs its token with."""
+        return "http://127.0.0.1:%d/%s/%s/%s" % (self.httpd.server_address[1], authority.name, digest,
+                                                 urllib.parse.quote(when))
 
-    def reply(self, authority, when, query):
+    def reply(self, authority, digest, when, query):
         with self.lock, tempfile.TemporaryDirectory(dir=self.folder) as work:
             request = os.path.join(work, "request.tsq")
             response = os.path.join(work, "reply.tsr")
@@ -107,7 +108,7 @@ class TimestampServer:
                 f.write(query)
             done = subprocess.run(made_at(when, [
                 "openssl", "ts", "-reply", "-config", self.config, "-queryfile", request, "-inkey", authority.key,
-                "-signer", authority.cert, "-out", response]),
+                "-signer", authority.cert, "-" + digest, "-out", response]),
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_utc())
             if done.returncode != 0:
                 return b""
