@@ -25,7 +25,9 @@ class ExpiredNestedSigner(unittest.TestCase):
         cls.expired = Signer(folder, "E", expired=True)
         cls.trusted = Authority(folder, "trusted")
         cls.rogue = Authority(folder, "rogue")
-        cls.tsa = TimestampServer(folder, [cls.trusted, cls.rogue]).start()
+        # Trusted too, but its certificate begins after the time it is asked to stamp.
+        cls.late = Authority(folder, "late", made="2021-01-01 00:00:00")
+        cls.tsa = TimestampServer(folder, [cls.trusted, cls.rogue, cls.late]).start()
         stamps = {
             "bare": None,
             "stamped": cls.tsa.url(cls.trusted, INSIDE),
@@ -33,9 +35,11 @@ class ExpiredNestedSigner(unittest.TestCase):
             "stamped-by-rogue": cls.tsa.url(cls.rogue, INSIDE),
             "stamped-sha384": cls.tsa.url(cls.trusted, INSIDE, "sha384"),
             "stamped-sha1": cls.tsa.url(cls.trusted, INSIDE, "sha1"),
+            "stamped-before-authority": cls.tsa.url(cls.late, INSIDE),
         }
         # Signed by B (never pinned here) with the expired key's signature nested.
         cls.files = {name: cls.nesting(cls.keys.b, name, "new launcher", stamp) for name, stamp in stamps.items()}
+        cls.files["redated"] = cls.redated(cls.files["stamped-after-expiry"])
         cls.files["launcher"] = cls.nesting(cls.keys.a, "launcher", "launcher", stamps["stamped"])
         cls.server = StandinProcess().start()
         for name in ("bare", "stamped"):
@@ -45,14 +49,30 @@ class ExpiredNestedSigner(unittest.TestCase):
         cls.machine.point_at(cls.server.host)
         for name, path in cls.files.items():
             cls.machine.copy_in(path, cls.windows(name))
-        cls.machine.copy_in(cls.trusted.der, "C:\\ts\\trusted-tsa.der")
-        trusted = run_probe(cls.machine, cls.windows("launcher"), "trust-root", "C:\\ts\\trusted-tsa.der")
-        assert trusted.get("trusted") == "1", trusted
+        for authority in (cls.trusted, cls.late):
+            root = "C:\\ts\\%s-tsa.der" % authority.name
+            cls.machine.copy_in(authority.der, root)
+            trusted = run_probe(cls.machine, cls.windows("launcher"), "trust-root", root)
+            assert trusted.get("trusted") == "1", trusted
 
     @classmethod
     def nesting(cls, outer, name, description, stamp, version=None):
         path = outer.sign(PROBE, cls.keys.path(name + ".exe"), description, version=version)
         cls.expired.nest(path, timestamp=stamp)
+        return path
+
+    @classmethod
+    def redated(cls, stamped):
+        """stamped with the time in its token moved back inside the validity: the token's content
+        no longer matches what its authority signed (nothing else covers it)."""
+        with open(stamped, "rb") as f:
+            data = f.read()
+        after = AFTER.replace("-", "").replace(":", "").replace(" ", "").encode() + b"Z"
+        inside = INSIDE.replace("-", "").replace(":", "").replace(" ", "").encode() + b"Z"
+        assert data.count(after) == 1, "the token's time is not in the file once"
+        path = cls.keys.path("redated.exe")
+        with open(path, "wb") as f:
+            f.write(data.replace(after, inside))
         return path
 
     @classmethod
@@ -75,6 +95,8 @@ class ExpiredNestedSigner(unittest.TestCase):
             # The authority's own digest: SHA-2 as public authorities sign, not SHA-1.
             ("stamped-sha384", "trusted"),
             ("stamped-sha1", "other"),
+            ("stamped-before-authority", "other"),
+            ("redated", "other"),
         ]
         for name, expected in cases:
             with self.subTest(file=name):

@@ -34,15 +34,15 @@ def made_at(when, command):
 
 
 class Authority:
-    """A self-signed time-stamping certificate, valid for ten years from MADE_AT; der is its DER
-    copy, for a machine's trusted roots."""
+    """A self-signed time-stamping certificate, valid for ten years from made (MADE_AT unless
+    given); der is its DER copy, for a machine's trusted roots."""
 
-    def __init__(self, folder, name):
+    def __init__(self, folder, name, made=MADE_AT):
         self.name = name
         self.key = os.path.join(folder, name + "-tsa.key")
         self.cert = os.path.join(folder, name + "-tsa.crt")
         self.der = os.path.join(folder, name + "-tsa.der")
-        subprocess.run(made_at(MADE_AT, [
+        subprocess.run(made_at(made, [
             "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out", self.cert,
             "-subj", "/CN=Morvane test time-stamping " + name, "-days", "3650", "-sha256",
             "-addext", "extendedKeyUsage=critical,timeStamping"]),
