@@ -36,7 +36,8 @@ bool HasTimeStampingExtension(PCCERT_CONTEXT pCert)
     return HasTimeStampingUsage(usages);
 }
 
-// The machine's own chain engine, so that only a root an administrator trusts counts.
+// The machine's own chain engine, so that only a root an administrator trusts counts; from what the
+// token carries and the machine's stores, never fetched (as the signature's own check is not).
 bool ChainsToTrustedRoot(PCCERT_CONTEXT pCert, HCERTSTORE hCarried, TimeTicks at)
 {
     FILETIME when = FileTimeOf(at);
@@ -47,7 +48,8 @@ bool ChainsToTrustedRoot(PCCERT_CONTEXT pCert, HCERTSTORE hCarried, TimeTicks at
     para.RequestedUsage.Usage.cUsageIdentifier = 1;
     para.RequestedUsage.Usage.rgpszUsageIdentifier = &usage;
     COwnedCertChain chain;
-    if (!::CertGetCertificateChain(HCCE_LOCAL_MACHINE, pCert, &when, hCarried, &para, 0, nullptr, chain.Put()))
+    if (!::CertGetCertificateChain(HCCE_LOCAL_MACHINE, pCert, &when, hCarried, &para,
+                                   CERT_CHAIN_CACHE_ONLY_URL_RETRIEVAL, nullptr, chain.Put()))
         return false;
     return chain.Get()->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR;
 }
