@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth x11-utils imagemagick
-    libgnutls30 fonts-wqy-microhei osslsigncode openssl
+    libgnutls30 fonts-wqy-microhei osslsigncode openssl faketime
     python3 python3-pil fonts-dejavu-core locales
 )
 

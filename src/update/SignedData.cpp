@@ -1,53 +1,23 @@
 #include "update/SignedData.h"
 
+#include "update/CryptMsg.h"
 #include "update/Digest.h"
 #include "update/SignedDataRules.h"
+#include "update/Timestamp.h"
 
 #include <wintrust.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-struct CryptMsgTraits {
-    using Handle = HCRYPTMSG;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CryptMsgClose(h); }
-};
-struct CertStoreTraits {
-    using Handle = HCERTSTORE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CertCloseStore(h, 0); }
-};
-struct CertContextTraits {
-    using Handle = PCCERT_CONTEXT;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CertFreeCertificateContext(h); }
-};
-using COwnedCryptMsg = CUniqueHandle<CryptMsgTraits>;
-using COwnedCertStore = CUniqueHandle<CertStoreTraits>;
-using COwnedCertContext = CUniqueHandle<CertContextTraits>;
-
-constexpr DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
 constexpr char kNestedSignatureOid[] = "1.3.6.1.4.1.311.2.4.1";
-constexpr char kSha256Oid[] = "2.16.840.1.101.3.4.2.1";
 // A release carries one or two; more is no signature of ours.
 constexpr DWORD kMaxNested = 8;
 // A signature is a few kilobytes; a table far larger is refused unread.
 constexpr uint32_t kMaxCertificateTableBytes = 1024 * 1024;
 constexpr size_t kHeaderBytes = 4096;
 constexpr DWORD kChunk = 64 * 1024;
-
-std::optional<PublisherKey> Sha256(std::span<const uint8_t> bytes)
-{
-    CDigest sha256(BCRYPT_SHA256_ALGORITHM);
-    PublisherKey digest{};
-    if (!sha256.Add(bytes.data(), static_cast<ULONG>(bytes.size())) ||
-        !sha256.Finish(digest.data(), static_cast<ULONG>(digest.size())))
-        return std::nullopt;
-    return digest;
-}
 
 bool ReadAt(HANDLE hFile, uint64_t nOffset, std::vector<uint8_t>& bytes)
 {
@@ -75,72 +45,28 @@ bool AddRange(HANDLE hFile, CDigest& digest, CByteRange range)
     return true;
 }
 
-bool MsgParam(HCRYPTMSG hMsg, DWORD type, DWORD index, std::vector<uint8_t>& value)
-{
-    DWORD cb = 0;
-    if (!::CryptMsgGetParam(hMsg, type, index, nullptr, &cb) || cb == 0)
-        return false;
-    value.resize(cb);
-    if (!::CryptMsgGetParam(hMsg, type, index, value.data(), &cb))
-        return false;
-    value.resize(cb);
-    return true;
-}
-
-COwnedCryptMsg DecodeSignedData(std::span<const uint8_t> der)
-{
-    COwnedCryptMsg msg(::CryptMsgOpenToDecode(kEncoding, 0, 0, 0, nullptr, nullptr));
-    if (!msg || !::CryptMsgUpdate(msg.Get(), der.data(), static_cast<DWORD>(der.size()), TRUE))
-        return {};
-    DWORD type = 0;
-    DWORD cb = sizeof(type);
-    if (!::CryptMsgGetParam(msg.Get(), CMSG_TYPE_PARAM, 0, &type, &cb) || type != CMSG_SIGNED)
-        return {};
-    return msg;
-}
-
-const CRYPT_ATTRIBUTE* FindAttribute(const std::vector<uint8_t>& attributes, const char* pszOid)
-{
-    const auto* pAttrs = reinterpret_cast<const CRYPT_ATTRIBUTES*>(attributes.data());
-    for (DWORD i = 0; i < pAttrs->cAttr; ++i) {
-        if (pAttrs->rgAttr[i].pszObjId && std::strcmp(pAttrs->rgAttr[i].pszObjId, pszOid) == 0)
-            return &pAttrs->rgAttr[i];
-    }
-    return nullptr;
-}
-
 // The content of an Authenticode SignedData names the image digest; its one signer signs the
 // digest of that content (the message digest attribute) with SHA-256.
 bool IsBoundToImage(HCRYPTMSG hMsg, const PublisherKey& imageDigest)
 {
-    std::vector<uint8_t> value;
-    if (!MsgParam(hMsg, CMSG_INNER_CONTENT_TYPE_PARAM, 0, value) || value.back() != '\0' ||
-        std::strcmp(reinterpret_cast<const char*>(value.data()), SPC_INDIRECT_DATA_OBJID) != 0)
-        return false;
-    DWORD signers = 0;
-    DWORD cb = sizeof(signers);
-    if (!::CryptMsgGetParam(hMsg, CMSG_SIGNER_COUNT_PARAM, 0, &signers, &cb) || signers != 1)
-        return false;
     std::vector<uint8_t> content;
-    if (!MsgParam(hMsg, CMSG_CONTENT_PARAM, 0, content))
+    if (!HasContentType(hMsg, SPC_INDIRECT_DATA_OBJID) || !MsgParam(hMsg, CMSG_CONTENT_PARAM, 0, content))
         return false;
     const auto named = IndirectDataSha256(content);
     const auto covered = DerSequenceValue(content);
-    if (!named || !covered || !std::ranges::equal(*named, imageDigest))
-        return false;
-    if (!MsgParam(hMsg, CMSG_SIGNER_INFO_PARAM, 0, value))
-        return false;
-    const auto* pInfo = reinterpret_cast<const CMSG_SIGNER_INFO*>(value.data());
-    if (!pInfo->HashAlgorithm.pszObjId || std::strcmp(pInfo->HashAlgorithm.pszObjId, kSha256Oid) != 0)
-        return false;
-    if (!MsgParam(hMsg, CMSG_SIGNER_AUTH_ATTR_PARAM, 0, value))
-        return false;
-    const CRYPT_ATTRIBUTE* pDigest = FindAttribute(value, szOID_RSA_messageDigest);
-    if (!pDigest || pDigest->cValue != 1)
-        return false;
-    const auto signedDigest = DerOctetString({pDigest->rgValue[0].pbData, pDigest->rgValue[0].cbData});
-    const auto contentDigest = Sha256(*covered);
-    return signedDigest && contentDigest && std::ranges::equal(*signedDigest, *contentDigest);
+    return named && covered && std::ranges::equal(*named, imageDigest) &&
+           IsSoleSignerOver(hMsg, *covered, ImageSignerDigestOf);
+}
+
+// A signer whose certificate has expired still counts when its signature was stamped, by an
+// authority the machine trusts, while the certificate was valid.
+bool IsInTime(HCRYPTMSG hMsg, PCCERT_CONTEXT pCert)
+{
+    const CValidity validity = ValidityOf(pCert);
+    const TimeTicks now = NowTicks();
+    if (IsWithin(validity, now))
+        return true;
+    return IsSignerInTime(validity, now, TrustedStampTimes(hMsg));
 }
 
 std::optional<PublisherKey> VerifiedSignerKey(std::span<const uint8_t> der, const PublisherKey& imageDigest)
@@ -148,23 +74,11 @@ std::optional<PublisherKey> VerifiedSignerKey(std::span<const uint8_t> der, cons
     const COwnedCryptMsg msg = DecodeSignedData(der);
     if (!msg || !IsBoundToImage(msg.Get(), imageDigest))
         return std::nullopt;
-    std::vector<uint8_t> certInfo;
-    if (!MsgParam(msg.Get(), CMSG_SIGNER_CERT_INFO_PARAM, 0, certInfo))
-        return std::nullopt;
-    const COwnedCertStore store(::CertOpenStore(CERT_STORE_PROV_MSG, kEncoding, 0, 0, msg.Get()));
+    const COwnedCertStore store(::CertOpenStore(CERT_STORE_PROV_MSG, kMsgEncoding, 0, 0, msg.Get()));
     if (!store)
         return std::nullopt;
-    const COwnedCertContext cert(
-        ::CertGetSubjectCertificateFromStore(store.Get(), kEncoding, reinterpret_cast<PCERT_INFO>(certInfo.data())));
-    if (!cert)
-        return std::nullopt;
-    CMSG_CTRL_VERIFY_SIGNATURE_EX_PARA verify{};
-    verify.cbSize = sizeof(verify);
-    verify.dwSignerIndex = 0;
-    verify.dwSignerType = CMSG_VERIFY_SIGNER_CERT;
-    verify.pvSigner = const_cast<CERT_CONTEXT*>(cert.Get());
-    if (!::CryptMsgControl(msg.Get(), 0, CMSG_CTRL_VERIFY_SIGNATURE_EX, &verify) ||
-        ::CertVerifyTimeValidity(nullptr, cert.Get()->pCertInfo) != 0)
+    const COwnedCertContext cert = VerifiedSignerCert(msg.Get(), store.Get());
+    if (!cert || !IsInTime(msg.Get(), cert.Get()))
         return std::nullopt;
     return PublisherKeyOf(cert.Get());
 }

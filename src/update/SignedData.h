@@ -24,5 +24,6 @@ struct CSignedImage {
 std::optional<CSignedImage> ReadSignedImage(HANDLE hFile);
 
 // The signers of the signatures nested in the primary one whose signature verifies, whose content
-// names this image's digest and whose certificate is within its validity now.
+// names this image's digest and whose certificate is within its validity now, or was when a
+// trusted time-stamp says the signature was made.
 std::vector<PublisherKey> NestedSignerKeys(const CSignedImage& image);

@@ -1,5 +1,7 @@
 #include "update/SignedDataRules.h"
 
+#include "update/DerRules.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,46 +14,10 @@ uint32_t ReadLe(std::span<const uint8_t> bytes, size_t at, size_t n) noexcept
     return value;
 }
 
-struct CDerElement {
-    uint8_t tag;
-    std::span<const uint8_t> value;
-    std::span<const uint8_t> rest;
-};
-
-// One definite-length DER element at the start of bytes; nothing when it does not fit.
-std::optional<CDerElement> ReadDer(std::span<const uint8_t> bytes) noexcept
-{
-    if (bytes.size() < 2)
-        return std::nullopt;
-    const uint8_t first = bytes[1];
-    size_t header = 2;
-    uint64_t length = first;
-    if (first >= 0x80) {
-        const size_t n = first & 0x7F;
-        if (n == 0 || n > 4 || bytes.size() < 2 + n)
-            return std::nullopt;
-        length = 0;
-        for (size_t i = 0; i < n; ++i)
-            length = (length << 8) | bytes[2 + i];
-        header += n;
-    }
-    if (length > bytes.size() - header)
-        return std::nullopt;
-    return CDerElement{bytes[0], bytes.subspan(header, length), bytes.subspan(header + length)};
-}
-
-std::optional<std::span<const uint8_t>> Whole(std::span<const uint8_t> blob, uint8_t tag) noexcept
-{
-    const auto element = ReadDer(blob);
-    if (!element || element->tag != tag || !element->rest.empty())
-        return std::nullopt;
-    return element->value;
-}
-
-constexpr uint8_t kSequence = 0x30;
-constexpr uint8_t kOctetString = 0x04;
-constexpr uint8_t kOid = 0x06;
-constexpr uint8_t kNull = 0x05;
+using der::kNull;
+using der::kOctetString;
+using der::kOid;
+using der::kSequence;
 constexpr std::array<uint8_t, 9> kSha256Oid = {0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01};
 
 }  // namespace
@@ -86,40 +52,61 @@ std::optional<std::span<const uint8_t>> CertificateTableBlob(std::span<const uin
 
 std::optional<std::span<const uint8_t>> DerSequenceValue(std::span<const uint8_t> blob) noexcept
 {
-    return Whole(blob, kSequence);
+    return WholeDer(blob, kSequence);
 }
 
 std::optional<std::span<const uint8_t>> DerOctetString(std::span<const uint8_t> blob) noexcept
 {
-    return Whole(blob, kOctetString);
+    return WholeDer(blob, kOctetString);
 }
 
 std::optional<std::span<const uint8_t>> IndirectDataSha256(std::span<const uint8_t> content) noexcept
 {
     // SEQUENCE { data SEQUENCE {...}, messageDigest SEQUENCE { algorithm SEQUENCE { OID, NULL? },
     // digest OCTET STRING } }
-    const auto body = Whole(content, kSequence);
+    const auto body = WholeDer(content, kSequence);
     if (!body)
         return std::nullopt;
     const auto data = ReadDer(*body);
     if (!data || data->tag != kSequence)
         return std::nullopt;
-    const auto digestInfo = Whole(data->rest, kSequence);
+    const auto digestInfo = WholeDer(data->rest, kSequence);
     if (!digestInfo)
         return std::nullopt;
-    const auto algorithm = ReadDer(*digestInfo);
+    return DigestInfoSha256(*digestInfo);
+}
+
+std::optional<std::span<const uint8_t>> DigestInfoSha256(std::span<const uint8_t> digestInfo) noexcept
+{
+    const auto algorithm = ReadDer(digestInfo);
     if (!algorithm || algorithm->tag != kSequence)
         return std::nullopt;
     const auto oid = ReadDer(algorithm->value);
     if (!oid || oid->tag != kOid || !std::ranges::equal(oid->value, kSha256Oid))
         return std::nullopt;
     if (!oid->rest.empty()) {
-        const auto parameters = Whole(oid->rest, kNull);
+        const auto parameters = WholeDer(oid->rest, kNull);
         if (!parameters || !parameters->empty())
             return std::nullopt;
     }
-    const auto digest = Whole(algorithm->rest, kOctetString);
+    const auto digest = WholeDer(algorithm->rest, kOctetString);
     if (!digest || digest->size() != 32)
         return std::nullopt;
     return digest;
+}
+
+std::optional<SignerDigest> ImageSignerDigestOf(std::string_view oid) noexcept
+{
+    if (oid == "2.16.840.1.101.3.4.2.1")
+        return SignerDigest::Sha256;
+    return std::nullopt;
+}
+
+std::optional<SignerDigest> TokenSignerDigestOf(std::string_view oid) noexcept
+{
+    if (oid == "2.16.840.1.101.3.4.2.2")
+        return SignerDigest::Sha384;
+    if (oid == "2.16.840.1.101.3.4.2.3")
+        return SignerDigest::Sha512;
+    return ImageSignerDigestOf(oid);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 struct CByteRange {
     uint64_t nOffset;
@@ -34,3 +35,15 @@ std::optional<std::span<const uint8_t>> DerOctetString(std::span<const uint8_t> 
 // The image digest an Authenticode content (SpcIndirectDataContent, DER) names, when it is a
 // SHA-256 one; nothing for other algorithms and malformed content.
 std::optional<std::span<const uint8_t>> IndirectDataSha256(std::span<const uint8_t> content) noexcept;
+
+// The SHA-256 digest a DigestInfo (or a time-stamp's message imprint, laid out alike) carries:
+// digestInfo is the value of its SEQUENCE { algorithm SEQUENCE { OID, NULL? }, digest OCTET STRING };
+// nothing for other algorithms and malformed ones.
+std::optional<std::span<const uint8_t>> DigestInfoSha256(std::span<const uint8_t> digestInfo) noexcept;
+
+// The digests a signer may sign a message's digest with, by the algorithm's OID: a signature of the
+// image only with SHA-256 (as the release tools write it), a time-stamping authority's token also
+// with the longer SHA-2 digests, which public authorities choose.
+enum class SignerDigest { Sha256, Sha384, Sha512 };
+std::optional<SignerDigest> ImageSignerDigestOf(std::string_view oid) noexcept;
+std::optional<SignerDigest> TokenSignerDigestOf(std::string_view oid) noexcept;

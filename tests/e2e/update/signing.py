@@ -9,14 +9,20 @@ import tempfile
 
 
 class Signer:
-    """A self-signed code-signing key; pin is the SHA-256 of its public key (SubjectPublicKeyInfo)."""
+    """A self-signed code-signing key; pin is the SHA-256 of its public key (SubjectPublicKeyInfo).
+    expired: its certificate was valid for a year from 2020-01-01 (made as of then, faketime)."""
 
-    def __init__(self, folder, name):
+    def __init__(self, folder, name, expired=False):
         self.key = os.path.join(folder, name + ".key")
         self.cert = os.path.join(folder, name + ".crt")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out",
-                        self.cert, "-subj", "/CN=Morvane test publisher " + name, "-days", "2", "-sha256"],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out",
+                   self.cert, "-subj", "/CN=Morvane test publisher " + name, "-days", "366" if expired else "2",
+                   "-sha256"]
+        env = dict(os.environ)
+        if expired:
+            command = ["faketime", "-f", "@2020-01-01 00:00:00"] + command
+            env["TZ"] = "UTC"
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         pub = subprocess.run(["openssl", "x509", "-in", self.cert, "-pubkey", "-noout"], check=True,
                              capture_output=True).stdout
         der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=pub, check=True,
@@ -41,10 +47,13 @@ class Signer:
             signer.nest(target)
         return target
 
-    def nest(self, path):
-        """Adds a signature by this key nested in the one path already carries."""
+    def nest(self, path, timestamp=None):
+        """Adds a signature by this key nested in the one path already carries; timestamp: the
+        address of an RFC 3161 server that stamps it."""
+        stamp = ["-ts", timestamp] if timestamp else []
         subprocess.run(["osslsigncode", "sign", "-nest", "-certs", self.cert, "-key", self.key, "-h", "sha256", "-n",
-                        "Kavrin", "-in", path, "-out", path + ".nested"], check=True, stdout=subprocess.DEVNULL)
+                        "Kavrin"] + stamp + ["-in", path, "-out", path + ".nested"], check=True,
+                       stdout=subprocess.DEVNULL)
         os.replace(path + ".nested", path)
 
 

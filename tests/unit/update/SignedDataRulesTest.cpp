@@ -137,3 +137,26 @@ TEST(SignedData, TableBlobLeavesOutHeaderAndAlignment)
     EXPECT_FALSE(CertificateTableBlob(Cat({Bytes(8, 0), Der(0x04, {1})})));
     EXPECT_FALSE(CertificateTableBlob(Cat({Bytes(8, 0), {0x30, 0x10, 1}})));
 }
+
+TEST(SignedData, ImagesAreSignedWithSha256AndTokensWithSha2)
+{
+    struct Case {
+        const char* oid;
+        std::optional<SignerDigest> image;
+        std::optional<SignerDigest> token;
+    };
+    const Case cases[] = {
+        {"2.16.840.1.101.3.4.2.1", SignerDigest::Sha256, SignerDigest::Sha256},
+        {"2.16.840.1.101.3.4.2.2", std::nullopt, SignerDigest::Sha384},
+        {"2.16.840.1.101.3.4.2.3", std::nullopt, SignerDigest::Sha512},
+        {"1.3.14.3.2.26", std::nullopt, std::nullopt},       // SHA-1
+        {"1.2.840.113549.2.5", std::nullopt, std::nullopt},  // MD5
+        {"2.16.840.1.101.3.4.2.10", std::nullopt, std::nullopt},
+        {"2.16.840.1.101.3.4.2", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageSignerDigestOf(c.oid), c.image) << c.oid;
+        EXPECT_EQ(TokenSignerDigestOf(c.oid), c.token) << c.oid;
+    }
+}

@@ -5,6 +5,7 @@
 //                                            every verified signer's (keys, comma-separated)
 //   update_probe check <file> <pins|->       CheckPublisher against those keys (comma-separated hex)
 //   update_probe pinned                      PinnedPublishers (this program's signers, the setting)
+//   update_probe trust-root <cert.der>       adds a certificate to the machine's trusted roots
 //   update_probe swap <address>              SwapInUpdate for this program's own file
 //   update_probe cancel <address> <address>  the progress window cancelled mid-download, then a second one
 //   update_probe check-update                CheckForUpdate without throttle, and the local key
@@ -24,6 +25,7 @@
 #include "framework/App.h"
 #include "gamewnd/DownGameDlg.h"
 #include "net/HttpGet.h"
+#include "update/CryptMsg.h"
 #include "update/PrgsDlg.h"
 #include "store/Profile.h"
 #include "update/Signature.h"
@@ -153,6 +155,25 @@ int Check(const wchar_t* pszPath, const wchar_t* pszPin)
 int Pinned()
 {
     Print("pinned", HexOf(PinnedPublishers()));
+    return 0;
+}
+
+// A test's own root joins the machine's, as an administrator would add a time-stamping
+// authority's root.
+int TrustRoot(const wchar_t* pszPath)
+{
+    COwnedFile file(::CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::vector<uint8_t> der(64 * 1024);
+    DWORD nRead = 0;
+    if (!file || !::ReadFile(file.Get(), der.data(), static_cast<DWORD>(der.size()), &nRead, nullptr))
+        return 1;
+    const COwnedCertStore root(
+        ::CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root"));
+    if (!root)
+        return 1;
+    const BOOL bAdded = ::CertAddEncodedCertificateToStore(root.Get(), X509_ASN_ENCODING, der.data(), nRead,
+                                                           CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    Print("trusted", bAdded ? 1 : 0);
     return 0;
 }
 
@@ -497,6 +518,8 @@ int wmain(int argc, wchar_t** argv)
         code = Pinned();
     else if (command == L"swap" && argc == 3)
         code = Swap(argv[2]);
+    else if (command == L"trust-root" && argc == 3)
+        code = TrustRoot(argv[2]);
     else if (command == L"cancel" && argc == 4)
         code = Cancel(argv[2], argv[3]);
     else if (command == L"progress" && argc == 4)
