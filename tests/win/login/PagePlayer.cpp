@@ -18,6 +18,7 @@
 #include "ui/SkinMessageBox.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -57,13 +58,27 @@ std::wstring WindowText(HWND hWnd)
     return text;
 }
 
+// Only a tab's process ("/newgm") shows the login page. Elsewhere (the main window's process, which
+// passes the steps on to its tabs) the steps would wait for a page that never comes, and a timer
+// with them for the process's whole life.
+bool IsTabProcess()
+{
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (!argv)
+        return false;
+    const bool tab = argc > 1 && _wcsicmp(argv[1], L"/newgm") == 0;
+    ::LocalFree(argv);
+    return tab;
+}
+
 class CPagePlayer {
 public:
     CPagePlayer()
     {
         const std::wstring script = Env(L"KAVRIN_PAGE_SCRIPT");
         m_sReport = Env(L"KAVRIN_PAGE_REPORT");
-        if (script.empty() || m_sReport.empty())
+        if (script.empty() || m_sReport.empty() || !IsTabProcess())
             return;
         FILE* f = _wfopen(script.c_str(), L"rb");
         if (!f)
@@ -87,7 +102,7 @@ public:
             start = end + 1;
         }
         g_pPlayer = this;
-        ::SetTimer(nullptr, 0, 50, Tick);
+        m_nTimer = ::SetTimer(nullptr, 0, 50, Tick);
         // The login window's end, seen as its window goes (before the process leaves the start-up).
         m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchLoginEnd, nullptr, ::GetCurrentThreadId());
     }
@@ -111,11 +126,17 @@ public:
 
 private:
     // A step is taken off the list before it acts, since acting may run a nested loop (a message
-    // box) in which the next ticks come.
+    // box) in which the next ticks come. Once the script is done the timer goes for good, so that
+    // from then on the process runs only the launcher's own code (the idle benchmarks rely on it).
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        if (g_pPlayer)
-            g_pPlayer->Step();
+        if (!g_pPlayer)
+            return;
+        g_pPlayer->Step();
+        if (g_pPlayer->m_steps.empty() && g_pPlayer->m_nTimer) {
+            ::KillTimer(nullptr, g_pPlayer->m_nTimer);
+            g_pPlayer->m_nTimer = 0;
+        }
     }
 
     static LRESULT CALLBACK WatchLoginEnd(int nCode, WPARAM wParam, LPARAM lParam)
@@ -204,6 +225,7 @@ private:
     std::deque<std::wstring> m_steps;
     DWORD m_dwWaitUntil = 0;
     DWORD m_dwHoldMs = 0;
+    UINT_PTR m_nTimer = 0;
     HHOOK m_hHook = nullptr;
 };
 
