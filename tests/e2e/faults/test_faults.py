@@ -11,7 +11,7 @@ import re
 import time
 import unittest
 
-from e2elib import BUILD_DIR, version_key, wait_until
+from e2elib import BUILD_DIR, SERVERS_KEY, version_key, wait_until
 from setup.setup_machine import INSTALLED, NO, SetupCase
 
 PROBE = os.path.join(BUILD_DIR, "tests", "win", "gamewnd", "flow_probe.exe")
@@ -23,6 +23,15 @@ STATISTIC = r"C:\ProgramData\Morvane\GameLogin\Statistic.ini"
 COUNTERS = {"Inst", "Morvane", "Game", "UnInst"}
 UM_NEWGAME = 1030
 WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
+WM_CLOSE = 0x0010
+# The tray menu's "设置..." (刷新, 隐藏/恢复, 清除缓存, a separator, 更新, then it).
+SETTINGS_ITEM = 5
+SETTINGS_TITLE = "设置"
+# A game page asking for a hall that is not installed, the question's 确定, and the download seen
+# under way. Any key will do as the publisher's: the download is cut long before it is verified.
+HALL_DOWNLOAD = "game-nav app://entergame|abc\npress-box 5000\nreport-download\n"
+HALL_PATH = "/download/Abc.exe"
+PUBLISHER_KEY = "ab" * 32
 # The kill's effects are due within this; the probes themselves take a part of it under Wine.
 DUE_S = 2.0
 
@@ -218,8 +227,91 @@ class Faults(SetupCase):
         self.check_main_killed([f["pid"] for f in self.frames()])
         self.check_statistic()
 
+        self.settings_dialog_stages()
+        self.download_stages()
+
+    def settings_dialog_stages(self):
+        self.enter("the settings dialog up, a tab's process killed")
+        self.start_launcher(login(1, "a"))
+        self.add_tab("", 1)
+        frames = self.add_tab(login(2, "b"), 2)
+        dialog = self.open_settings()
+        since = self.kill(frames[0]["pid"])
+        self.check_alive(since, 1, boxed=True)
+        # The dialog still runs and still holds its owner, as a modal dialog does.
+        self.check(self.settings_dialogs() == [dialog], "the settings dialog did not stay")
+        self.check(not self.ping()["enabled"], "the main window taken from the settings dialog")
+        self.probe("post", dialog["hwnd"], WM_CLOSE, 0, 0)
+        self.check(wait_until(lambda: not self.settings_dialogs(), timeout=10), "the settings dialog did not close")
+        self.check_alive(time.monotonic(), 1)
+        self.enter("the settings dialog up, the last tab's process killed")
+        self.open_settings()
+        since = self.kill(self.frames()[0]["pid"])
+        self.check_ended(since)
+        self.enter("the settings dialog up, main process killed")
+        self.start_launcher(login(1, "a"))
+        self.add_tab("", 1)
+        self.open_settings()
+        self.check_main_killed([f["pid"] for f in self.frames()])
+        self.check_statistic()
+
+    def download_stages(self):
+        self.m.reg_add(SERVERS_KEY, "UpdatePublisherKey", PUBLISHER_KEY)
+        # About 20 KB a second of 2 MB: a share shown within a second or two, and the download
+        # under way for far longer than the stages take.
+        self.server.config({"download_default_size": 2 << 20})
+        self.server.set_fault(HALL_PATH, "slow", chunk=2048, delay=0.1)
+
+        self.enter("a download running, its game process killed")
+        self.start_launcher(login(1, "a"))
+        first = self.add_tab("", 1)[0]["pid"]
+        frames = self.add_tab(login(2, "b") + HALL_DOWNLOAD, 2)
+        self.wait_for_download()
+        # The download window, the game process's, holds the main window as its owner: only the
+        # main window can give itself back once that process is gone.
+        state = self.ping()
+        self.evidence.write("under the download %s\n" % state)
+        self.check(state and not state["enabled"], "the download window does not hold the main window")
+        since = self.kill(next(f["pid"] for f in frames if f["pid"] != first))
+        self.check_alive(since, 1)
+        self.enter("the same account again")
+        self.add_tab(login(2, "b") + HALL_DOWNLOAD, 2)
+        self.wait_for_download()
+        self.enter("a download running, main process killed")
+        self.check_main_killed([f["pid"] for f in self.frames()])
+        self.check_statistic()
+
     def boxes(self):
         return [fields(line) for line in self.probe("boxes")[1] if line.startswith("box ")]
+
+    def dialogs(self, pid):
+        found = []
+        for line in self.probe("dialogs", pid)[1]:
+            if line.startswith("dialog "):
+                values = dict(pair.split("=", 1) for pair in line.split()[1:])
+                title = bytes.fromhex(values.pop("title")).decode("utf-8")
+                found.append(dict({k: int(v) for k, v in values.items()}, title=title))
+        return found
+
+    def settings_dialogs(self):
+        return [d for d in self.dialogs(self.pid) if d["title"] == SETTINGS_TITLE]
+
+    def open_settings(self):
+        """The settings dialog, opened from the tray menu as a player picks its item."""
+        for _ in range(3):
+            # Without a window manager a menu sometimes closes by itself: pick again.
+            self.check(self.probe("traymenu", self.hwnd, SETTINGS_ITEM)[0] == 0, "no tray menu")
+            dialogs = wait_until(self.settings_dialogs, timeout=10)
+            if dialogs:
+                self.evidence.write("settings %s\n" % dialogs)
+                return dialogs[0]
+        self.check(False, "no settings dialog")
+
+    def wait_for_download(self):
+        seen = wait_until(lambda: [r for r in self.report() if r.startswith("download ")], timeout=60)
+        ranges = [dict(e["headers"]).get("Range") for e in self.server.log(HALL_PATH)]
+        self.evidence.write("download %s, its requests' ranges %s\n" % (seen, ranges))
+        self.check(seen, "no download under way")
 
 
 if __name__ == "__main__":

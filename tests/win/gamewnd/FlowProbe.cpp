@@ -10,6 +10,10 @@
 //   children <pid>             the processes started by pid: "child pid= <executable name>"
 //   ping <hwnd>                whether the window is enabled and answers a message within 1 s:
 //                              "enabled= answered="
+//   traymenu <main> <n>        the tray icon's right-click, as the shell passes it on, then the
+//                              n-th item of the menu that opens picked by keys (5 s at most)
+//   dialogs <pid>              the process's visible dialogs: "dialog hwnd= owner= enabled=
+//                              title=<UTF-8 in hex>"
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -24,6 +28,7 @@ namespace {
 const wchar_t kCaption[] = L"Morvane - Tessaly";
 const int kMainHideButton = 1001;
 const int kBoxFirstButton = 5000;
+const UINT kTrayNotify = 1025;  // the main window's tray-icon message, icon 1
 
 HWND HandleArg(const wchar_t* text)
 {
@@ -153,6 +158,63 @@ int Ping(HWND hWnd)
     return 0;
 }
 
+HWND FindMenuOf(DWORD pid)
+{
+    for (HWND h = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); h;
+         h = ::FindWindowExW(nullptr, h, L"#32768", nullptr))
+        if (::IsWindowVisible(h) && PidOf(h) == pid)
+            return h;
+    return nullptr;
+}
+
+int PickTrayMenuItem(HWND hMain, int nItem)
+{
+    if (!::IsWindow(hMain) || !::PostMessageW(hMain, kTrayNotify, 1, WM_RBUTTONUP))
+        return 1;
+    const ULONGLONG deadline = ::GetTickCount64() + 5000;
+    HWND hMenu = nullptr;
+    while (!(hMenu = FindMenuOf(PidOf(hMain))) && ::GetTickCount64() < deadline)
+        ::Sleep(50);
+    if (!hMenu)
+        return 1;
+    // From no selection, each Down moves to the next item, separators passed over.
+    for (int i = 0; i < nItem; ++i) {
+        ::PostMessageW(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(hMenu, WM_KEYUP, VK_DOWN, 0xC0000000);
+    }
+    ::PostMessageW(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageW(hMenu, WM_KEYUP, VK_RETURN, 0xC0000000);
+    return 0;
+}
+
+std::string HexUtf8(const wchar_t* text)
+{
+    char utf8[512] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
+    std::string hex;
+    for (const char* p = utf8; *p; ++p) {
+        char two[3];
+        std::snprintf(two, sizeof(two), "%02x", static_cast<unsigned char>(*p));
+        hex += two;
+    }
+    return hex;
+}
+
+int ListDialogs(DWORD pid)
+{
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(h, cls, 16);
+        if (PidOf(h) != pid || std::wcscmp(cls, L"#32770") != 0 || !::IsWindowVisible(h))
+            continue;
+        wchar_t text[128] = {};
+        ::GetWindowTextW(h, text, 128);
+        std::printf("dialog hwnd=%lld owner=%lld enabled=%d title=%s\n", Number(h), Number(::GetWindow(h, GW_OWNER)),
+                    ::IsWindowEnabled(h) ? 1 : 0, HexUtf8(text).c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -176,6 +238,10 @@ int wmain(int argc, wchar_t** argv)
         return ListChildren(static_cast<DWORD>(_wtoi(argv[2])));
     if (command == L"ping" && argc > 2)
         return Ping(HandleArg(argv[2]));
+    if (command == L"traymenu" && argc > 3)
+        return PickTrayMenuItem(HandleArg(argv[2]), _wtoi(argv[3]));
+    if (command == L"dialogs" && argc > 2)
+        return ListDialogs(static_cast<DWORD>(_wtoi(argv[2])));
     if (command == L"key" && argc > 2)
         return PressKey(static_cast<WORD>(_wtoi(argv[2])));
     return 2;

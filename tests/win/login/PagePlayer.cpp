@@ -1,16 +1,23 @@
 // Built only into the test copy of the launcher (kavrin_page_player.exe: the launcher's own entry
-// point and library plus this file), never into Kavrin.exe. It plays the login page's part: with
-// KAVRIN_PAGE_SCRIPT naming a UTF-8 file of steps, it navigates the login dialog's browser, through
-// the control's own Navigate, to the addresses listed there, so the real BeforeNavigate2 path runs
-// (no page script can run on this machine). What it sees goes, one line each, to the file named
-// by KAVRIN_PAGE_REPORT. Steps:
+// point and library plus this file), never into Kavrin.exe. It plays the pages' part: with
+// KAVRIN_PAGE_SCRIPT naming a UTF-8 file of steps, it navigates the login dialog's browser (and,
+// once the login has made it, the game window's), through the control's own Navigate, to the
+// addresses listed there, so the real BeforeNavigate2 path runs (no page script can run on this
+// machine). What it sees goes, one line each, to the file named by KAVRIN_PAGE_REPORT. Steps:
 //   nav <address>   navigate the login page
+//   game-nav <address>
+//                   navigate the game window's page, once its view exists
+//   press-box <id>  wait for the skinned message box, report its caption, click its button id
+//   report-download wait for the game-hall download to show a share under 100 %, report its
+//                   label: "download <label>"
 //   wait <ms>       pause
 //   close-box       wait for the skinned message box, report its caption, close it
 //   report-qq       report every QQ sign-in window: "qq <handle> <title> visible|hidden"
 //   report-login    report the login window: "login minimised|normal"
 //   hold <ms>       at the login window's end (its title sent, its game window not made yet),
 //                   stop the process that long, for a test to find it between the two
+#include "gamewnd/DownGameDlg.h"
+#include "gamewnd/GmWndView.h"
 #include "login/GameAddress.h"
 #include "login/LoginBkDlg.h"
 #include "login/LoginDlg.h"
@@ -70,6 +77,18 @@ bool IsTabProcess()
     const bool tab = argc > 1 && _wcsicmp(argv[1], L"/newgm") == 0;
     ::LocalFree(argv);
     return tab;
+}
+
+// The share a progress label shows ("已加载  42%"), or -1 when it shows none.
+int PercentOf(const std::wstring& label)
+{
+    const size_t end = label.find(L'%');
+    if (end == std::wstring::npos)
+        return -1;
+    size_t start = end;
+    while (start > 0 && label[start - 1] >= L'0' && label[start - 1] <= L'9')
+        --start;
+    return start == end ? -1 : _wtoi(label.c_str() + start);
 }
 
 class CPagePlayer {
@@ -190,6 +209,39 @@ private:
             m_steps.pop_front();
             Report(L"box " + WindowText(*boxes.front()));
             ::PostMessageW(*boxes.front(), WM_CLOSE, 0, 0);
+            return;
+        }
+        if (step.rfind(L"press-box ", 0) == 0) {
+            auto boxes = WindowsOf<CMessageBox>();
+            if (boxes.empty())
+                return;
+            m_steps.pop_front();
+            HWND hBox = *boxes.front();
+            const int nId = _wtoi(step.c_str() + 10);
+            Report(L"box " + WindowText(hBox));
+            // As the button's click reaches the box.
+            ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nId)));
+            return;
+        }
+        if (step == L"report-download") {
+            for (CDownGameDlg* p : WindowsOf<CDownGameDlg>()) {
+                const std::wstring label = WindowText(p->m_label);
+                const int percent = PercentOf(label);
+                if (percent <= 0 || percent >= 100)
+                    continue;
+                m_steps.pop_front();
+                Report(L"download " + label);
+                return;
+            }
+            return;
+        }
+        if (step.rfind(L"game-nav ", 0) == 0) {
+            if (!g_pGameView || !g_pGameView->Browser().IsCreated())
+                return;
+            m_steps.pop_front();
+            Report(L"game-nav " + step.substr(9));
+            g_pGameView->Browser().Navigate(step.c_str() + 9);
             return;
         }
         if (step == L"report-qq") {
