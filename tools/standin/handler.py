@@ -199,6 +199,10 @@ class StandinHandler(BaseHTTPRequestHandler):
     def _send_then_reset(self, response, after):
         self._start(response, response.body.length)
         self._write_body(response.body, limit=after)
+        self.wfile.flush()
+        # Without a pause the peer can meet the reset before it has read the bytes ahead of it (Wine's
+        # internet layer then reports nothing received), and the case would no longer be "cut after N".
+        time.sleep(0.3)
         self._reset()
 
     def _head_bytes(self, response, extra=()):
