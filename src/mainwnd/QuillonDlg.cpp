@@ -223,8 +223,12 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         which = EndedChild::Login;
     else if (nTab >= 0)
         which = EndedChild::Tab;
+    else if (pid == m_nSidePageProcess)
+        which = EndedChild::SidePage;
     const int nTabsLeft = m_strip.Count() - (which == EndedChild::Tab ? 1 : 0);
-    switch (DecideChildEnded(which, nTabsLeft, m_children.Count())) {
+    // A hidden side page is no reason to stay: nothing would show it again.
+    const bool bSidePageShown = which != EndedChild::SidePage && IsSidePageVisible();
+    switch (DecideChildEnded(which, nTabsLeft, m_children.Count(), bSidePageShown)) {
     case ChildEnded::DropLoginAndExit:
         m_strip.DropTitle(pid);
         ::EnableWindow(m_hWnd, TRUE);
@@ -242,6 +246,17 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         break;
     case ChildEnded::DropTabAndExit:
         m_strip.Remove(nTab);
+        ExitLauncher();
+        break;
+    case ChildEnded::DropSidePage:
+        m_hSidePage = nullptr;
+        m_nSidePageProcess = 0;
+        ShowTab(m_strip.CurrentWindow());
+        GiveBackAfterChild();
+        break;
+    case ChildEnded::DropSidePageAndExit:
+        m_hSidePage = nullptr;
+        m_nSidePageProcess = 0;
         ExitLauncher();
         break;
     case ChildEnded::Ignore:
@@ -292,6 +307,7 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
     if (bSidePage) {
         m_strip.Attach(hWnd, from, true);
         m_hSidePage = hWnd;
+        m_nSidePageProcess = from;
         return;
     }
     ShowTab(nullptr);

@@ -32,13 +32,18 @@ COwnedHandle StartForeignChild(HWND hMain, const std::wstring& script)
     return CreateLauncherProcess(line);
 }
 
-// Ends the process of tab i as a crash or a task manager would; true once it has ended.
-bool KillTab(const CQuillonDlg& dlg, int i)
+// Ends the process of hWnd as a crash or a task manager would; true once it has ended.
+bool KillProcessOf(HWND hWnd)
 {
     DWORD pid = 0;
-    ::GetWindowThreadProcessId(dlg.TabStrip().Window(i), &pid);
-    COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
-    return tab && ::TerminateProcess(tab.Get(), 9) && ::WaitForSingleObject(tab.Get(), 5000) == WAIT_OBJECT_0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    COwnedHandle child(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    return child && ::TerminateProcess(child.Get(), 9) && ::WaitForSingleObject(child.Get(), 5000) == WAIT_OBJECT_0;
+}
+
+bool KillTab(const CQuillonDlg& dlg, int i)
+{
+    return KillProcessOf(dlg.TabStrip().Window(i));
 }
 
 // The game window of tab i disables the main window, as its modal box does; true once it has.
@@ -366,6 +371,32 @@ TEST_F(CMainWndTest, TabDyingBesideAnotherTabsBoxLeavesTheWindowToThatBox)
         ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }, 3000));
         PumpFor(300);
         EXPECT_TRUE(::IsWindowEnabled(*m_pDlg));
+        EXPECT_FALSE(m_bQuit);
+    }
+}
+
+TEST_F(CMainWndTest, SidePageDyingGoesAndGivesTheWindowBackFromUnderItsBox)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    for (const bool bBox : {true, false}) {
+        SCOPED_TRACE(bBox);
+        NextChild(L"S||side");
+        ASSERT_TRUE(m_pDlg->SpawnGameProcess());
+        ASSERT_TRUE(PumpUntil([&] { return m_pDlg->SidePage() != nullptr; }));
+        HWND hSide = m_pDlg->SidePage();
+        if (bBox) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hSide, &pid);
+            ::PostMessageW(hSide, kBoxPeerMessage, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return BoxOf(*m_pDlg, pid) != nullptr; }, 5000));
+            ASSERT_FALSE(::IsWindowEnabled(*m_pDlg));
+        }
+        ASSERT_TRUE(KillProcessOf(hSide));
+        EXPECT_TRUE(PumpUntil([&] { return m_pDlg->SidePage() == nullptr; }, 3000));
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 3000));
+        EXPECT_TRUE(TabVisible(0));
+        EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
         EXPECT_FALSE(m_bQuit);
     }
 }
