@@ -29,14 +29,16 @@ NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending)
     }
 }
 
-ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft) noexcept
+ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft, bool bSidePageShown) noexcept
 {
-    const bool bLast = nTabsLeft == 0 && nPendingLeft == 0;
+    const bool bLast = nTabsLeft == 0 && nPendingLeft == 0 && !bSidePageShown;
     switch (which) {
     case EndedChild::Login:
         return bLast ? ChildEnded::DropLoginAndExit : ChildEnded::DropLogin;
     case EndedChild::Tab:
         return bLast ? ChildEnded::DropTabAndExit : ChildEnded::DropTab;
+    case EndedChild::SidePage:
+        return bLast ? ChildEnded::DropSidePageAndExit : ChildEnded::DropSidePage;
     case EndedChild::Other:
         break;
     }

@@ -26,19 +26,23 @@ enum class NewGameRequest {
 NewGameRequest DecideNewGame(unsigned long long wParam, int nTabs, int nPending) noexcept;
 
 enum class ChildEnded {
-    Ignore,            // not a child of this window, or a tab already closed
-    DropLogin,         // enable the window again, drop the child's waiting title
-    DropLoginAndExit,  // the same, then end as after a cancelled first login
-    DropTab,           // remove its tab as a closed tab is removed
-    DropTabAndExit,    // the same, then end as after the last tab closed
+    Ignore,               // not a child of this window, or a tab already closed
+    DropLogin,            // enable the window again, drop the child's waiting title
+    DropLoginAndExit,     // the same, then end as after a cancelled first login
+    DropTab,              // remove its tab as a closed tab is removed
+    DropTabAndExit,       // the same, then end as after the last tab closed
+    DropSidePage,         // forget the side page and show the current tab again
+    DropSidePageAndExit,  // the same, then end as after the last tab closed
 };
 
-// Which of the window's children ended: one still in its login, one whose window is a tab, or
-// another (never ours, a tab already closed, the side page).
-enum class EndedChild { Login, Tab, Other };
+// Which of the window's children ended: one still in its login, one whose window is a tab, the one
+// whose window is the side page, or another (never ours, a tab already closed, a side page
+// replaced).
+enum class EndedChild { Login, Tab, SidePage, Other };
 
-// A child this window started ended; nTabsLeft tabs and nPendingLeft logins remain without it. A
-// login's window, modal across the processes, can no longer enable the main window again; a tab's
-// window went with its process; and a window left with no tab and no login to wait for would stay
-// invisible.
-ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft) noexcept;
+// A child this window started ended; nTabsLeft tabs and nPendingLeft logins remain without it, and
+// bSidePageShown says the side page of another child is in front. A login's window, modal across
+// the processes, can no longer enable the main window again, nor can a box of a tab or of the side
+// page; a tab's window went with its process; and a window left with nothing to show and no login
+// to wait for would stay invisible.
+ChildEnded DecideChildEnded(EndedChild which, int nTabsLeft, int nPendingLeft, bool bSidePageShown) noexcept;

@@ -7,7 +7,9 @@
 #include "framework/Foreground.h"
 #include "keys/Hotkeys.h"
 #include "keys/KeyboardHook.h"
+#include "mainwnd/ChildBoxes.h"
 #include "mainwnd/CloseRequestRules.h"
+#include "mainwnd/GiveBackRules.h"
 #include "mainwnd/MainKeyRules.h"
 #include "mainwnd/MainMenus.h"
 #include "mainwnd/MainWndIds.h"
@@ -31,6 +33,9 @@ constexpr UINT kMuteTimerMs = 400;
 constexpr UINT_PTR kNoticeTimer = 4;
 // Long enough for the first login to be on screen before the notice comes.
 constexpr UINT kNoticeTimerMs = 5000;
+// While a dead child's hold waits for the boxes of other tabs.
+constexpr UINT_PTR kGiveBackTimer = 5;
+constexpr UINT kGiveBackTimerMs = 250;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 HBITMAP LoadImage(UINT nId)
@@ -218,8 +223,12 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         which = EndedChild::Login;
     else if (nTab >= 0)
         which = EndedChild::Tab;
+    else if (pid == m_nSidePageProcess)
+        which = EndedChild::SidePage;
     const int nTabsLeft = m_strip.Count() - (which == EndedChild::Tab ? 1 : 0);
-    switch (DecideChildEnded(which, nTabsLeft, m_children.Count())) {
+    // A hidden side page is no reason to stay: nothing would show it again.
+    const bool bSidePageShown = which != EndedChild::SidePage && IsSidePageVisible();
+    switch (DecideChildEnded(which, nTabsLeft, m_children.Count(), bSidePageShown)) {
     case ChildEnded::DropLoginAndExit:
         m_strip.DropTitle(pid);
         ::EnableWindow(m_hWnd, TRUE);
@@ -239,6 +248,17 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
         m_strip.Remove(nTab);
         ExitLauncher();
         break;
+    case ChildEnded::DropSidePage:
+        m_hSidePage = nullptr;
+        m_nSidePageProcess = 0;
+        ShowTab(m_strip.CurrentWindow());
+        GiveBackAfterChild();
+        break;
+    case ChildEnded::DropSidePageAndExit:
+        m_hSidePage = nullptr;
+        m_nSidePageProcess = 0;
+        ExitLauncher();
+        break;
     case ChildEnded::Ignore:
         break;
     }
@@ -248,15 +268,23 @@ void CQuillonDlg::GiveBackAfterChild()
 {
     // Its modal login or box may have disabled this window across the processes, and only that
     // loop would have enabled it. A login still running holds it as its own modal login does; a
-    // modal of this window's own thread enables it when it ends.
-    if (m_children.Count() > 0) {
-        m_bGiveBackAfterLogins = true;
+    // modal of this window's own thread enables it when it ends. A box of another tab that came
+    // while the window was already disabled never enables it: this window waits for such boxes
+    // itself, and they leave no sign when they end.
+    std::vector<HWND> children = m_strip.Windows();
+    if (m_hSidePage)
+        children.push_back(m_hSidePage);
+    const GiveBack step = DecideGiveBack(::IsWindowEnabled(m_hWnd) != FALSE, m_children.Count(),
+                                         CountChildBoxes(m_hWnd, children), CDialog::HoldsOwner(m_hWnd));
+    m_bGiveBackAfterLogins = step == GiveBack::WaitForLogins;
+    if (step == GiveBack::WaitForBoxes) {
+        ::SetTimer(m_hWnd, kGiveBackTimer, kGiveBackTimerMs, nullptr);
         return;
     }
-    m_bGiveBackAfterLogins = false;
-    if (CDialog::HoldsOwner(m_hWnd))
+    ::KillTimer(m_hWnd, kGiveBackTimer);
+    if (step == GiveBack::HandToOwnModal)
         CDialog::HandOwnerToModal(m_hWnd);
-    else
+    else if (step == GiveBack::Enable)
         ::EnableWindow(m_hWnd, TRUE);
 }
 
@@ -279,6 +307,7 @@ void CQuillonDlg::AttachGameWindow(HWND hWnd, bool bSidePage)
     if (bSidePage) {
         m_strip.Attach(hWnd, from, true);
         m_hSidePage = hWnd;
+        m_nSidePageProcess = from;
         return;
     }
     ShowTab(nullptr);
@@ -525,6 +554,9 @@ void CQuillonDlg::OnTimer(UINT_PTR nId)
     } else if (nId == kNoticeTimer) {
         ::KillTimer(m_hWnd, kNoticeTimer);
         m_dlgNotice.Open(m_hWnd);
+    } else if (nId == kGiveBackTimer) {
+        ::KillTimer(m_hWnd, kGiveBackTimer);
+        GiveBackAfterChild();
     }
 }
 

@@ -111,6 +111,8 @@ private:
     int m_bMute = 0;
     OSVERSIONINFOW m_osvi{};
     HWND m_hSidePage = nullptr;
+    // The side page's process, until it ends.
+    DWORD m_nSidePageProcess = 0;
     CChildWatch m_children;
     CTabStrip m_strip;
     CAddAccDlg m_dlgAddAcc;

@@ -1,5 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
     src/mainwnd/CloseRequestRules.cpp
+    src/mainwnd/GiveBackRules.cpp
     src/mainwnd/MainKeyRules.cpp
     src/mainwnd/MenuRules.cpp
     src/mainwnd/NoticeRules.cpp
@@ -8,6 +9,7 @@ list(APPEND KAVRIN_RULES_SOURCES
 )
 list(APPEND KAVRIN_WIN_SOURCES
     src/mainwnd/AddAccDlg.cpp
+    src/mainwnd/ChildBoxes.cpp
     src/mainwnd/ChildWatch.cpp
     src/mainwnd/MainMenus.cpp
     src/mainwnd/NoticeFetch.cpp

@@ -60,24 +60,33 @@ TEST(ChildEndedRequest, ALoginOrTabThatEndsIsDroppedAndTheLastOneEndsTheLauncher
     struct Case {
         EndedChild which;
         int nTabsLeft, nPendingLeft;
+        bool bSidePageShown;
         ChildEnded expected;
     };
     const Case cases[] = {
-        {EndedChild::Login, 0, 0, ChildEnded::DropLoginAndExit},
-        {EndedChild::Login, 0, 1, ChildEnded::DropLogin},
-        {EndedChild::Login, 1, 0, ChildEnded::DropLogin},
-        {EndedChild::Login, 3, 0, ChildEnded::DropLogin},
+        {EndedChild::Login, 0, 0, false, ChildEnded::DropLoginAndExit},
+        {EndedChild::Login, 0, 1, false, ChildEnded::DropLogin},
+        {EndedChild::Login, 1, 0, false, ChildEnded::DropLogin},
+        {EndedChild::Login, 3, 0, false, ChildEnded::DropLogin},
+        // A side page in front keeps the window as a tab does.
+        {EndedChild::Login, 0, 0, true, ChildEnded::DropLogin},
         // A tab's process: its tab goes; the last one without a login to wait for ends the launcher.
-        {EndedChild::Tab, 0, 0, ChildEnded::DropTabAndExit},
-        {EndedChild::Tab, 0, 1, ChildEnded::DropTab},
-        {EndedChild::Tab, 2, 0, ChildEnded::DropTab},
-        // Never ours, a tab already closed or the side page: nothing.
-        {EndedChild::Other, 0, 0, ChildEnded::Ignore},
-        {EndedChild::Other, 2, 1, ChildEnded::Ignore},
+        {EndedChild::Tab, 0, 0, false, ChildEnded::DropTabAndExit},
+        {EndedChild::Tab, 0, 1, false, ChildEnded::DropTab},
+        {EndedChild::Tab, 2, 0, false, ChildEnded::DropTab},
+        {EndedChild::Tab, 0, 0, true, ChildEnded::DropTab},
+        // The side page's process: it goes, and the window with it only when nothing else is left.
+        {EndedChild::SidePage, 2, 0, false, ChildEnded::DropSidePage},
+        {EndedChild::SidePage, 0, 1, false, ChildEnded::DropSidePage},
+        {EndedChild::SidePage, 0, 0, false, ChildEnded::DropSidePageAndExit},
+        // Never ours, a tab already closed or a side page replaced: nothing.
+        {EndedChild::Other, 0, 0, false, ChildEnded::Ignore},
+        {EndedChild::Other, 2, 1, true, ChildEnded::Ignore},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecideChildEnded(c.which, c.nTabsLeft, c.nPendingLeft), c.expected)
-            << static_cast<int>(c.which) << " tabs=" << c.nTabsLeft << " left=" << c.nPendingLeft;
+        EXPECT_EQ(DecideChildEnded(c.which, c.nTabsLeft, c.nPendingLeft, c.bSidePageShown), c.expected)
+            << static_cast<int>(c.which) << " tabs=" << c.nTabsLeft << " left=" << c.nPendingLeft
+            << " side=" << c.bSidePageShown;
 }
 
 }  // namespace

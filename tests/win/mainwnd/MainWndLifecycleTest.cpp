@@ -32,13 +32,18 @@ COwnedHandle StartForeignChild(HWND hMain, const std::wstring& script)
     return CreateLauncherProcess(line);
 }
 
-// Ends the process of tab i as a crash or a task manager would; true once it has ended.
-bool KillTab(const CQuillonDlg& dlg, int i)
+// Ends the process of hWnd as a crash or a task manager would; true once it has ended.
+bool KillProcessOf(HWND hWnd)
 {
     DWORD pid = 0;
-    ::GetWindowThreadProcessId(dlg.TabStrip().Window(i), &pid);
-    COwnedHandle tab(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
-    return tab && ::TerminateProcess(tab.Get(), 9) && ::WaitForSingleObject(tab.Get(), 5000) == WAIT_OBJECT_0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    COwnedHandle child(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    return child && ::TerminateProcess(child.Get(), 9) && ::WaitForSingleObject(child.Get(), 5000) == WAIT_OBJECT_0;
+}
+
+bool KillTab(const CQuillonDlg& dlg, int i)
+{
+    return KillProcessOf(dlg.TabStrip().Window(i));
 }
 
 // The game window of tab i disables the main window, as its modal box does; true once it has.
@@ -62,6 +67,46 @@ bool TakeChildEndsUntil(const CQuillonDlg& dlg, int nTabs)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
     }
     return true;
+}
+
+struct CBoxSearch {
+    HWND hMain;
+    DWORD pid;
+    HWND hBox;
+};
+
+BOOL CALLBACK FindBoxOf(HWND hWnd, LPARAM lParam)
+{
+    auto& search = *reinterpret_cast<CBoxSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid == search.pid && ::GetWindow(hWnd, GW_OWNER) == search.hMain && ::IsWindowVisible(hWnd)) {
+        search.hBox = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The box that process pid runs over the main window, or none.
+HWND BoxOf(HWND hMain, DWORD pid)
+{
+    CBoxSearch search{hMain, pid, nullptr};
+    ::EnumWindows(FindBoxOf, reinterpret_cast<LPARAM>(&search));
+    return search.hBox;
+}
+
+DWORD ProcessOfTab(const CQuillonDlg& dlg, int i)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(dlg.TabStrip().Window(i), &pid);
+    return pid;
+}
+
+// As the player answers a tab's box.
+void AnswerBox(HWND hBox)
+{
+    ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDC_MSGBOX_FIRST, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(hBox, IDC_MSGBOX_FIRST)));
 }
 
 }  // namespace
@@ -271,6 +316,87 @@ TEST_F(CMainWndTest, TabDyingUnderItsBoxGivesTheWindowBackOnceNothingElseHoldsIt
             EXPECT_TRUE(bHeldUnderBox);
             EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
         }
+        EXPECT_FALSE(m_bQuit);
+    }
+}
+
+TEST_F(CMainWndTest, TabDyingBesideAnotherTabsBoxLeavesTheWindowToThatBox)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    // Two tabs put up a box each over the window: the first disables it, the second finds it
+    // disabled and so never enables it. One of them dies, before or after the other's box ends.
+    struct Case {
+        const wchar_t* label;
+        bool bFirstDies;
+        bool bOtherBoxEndsFirst;
+    };
+    for (const Case& c :
+         {Case{L"F", true, false}, Case{L"S", false, false}, Case{L"G", true, true}, Case{L"T", false, true}}) {
+        SCOPED_TRACE(c.label);
+        const std::wstring label = c.label;
+        ASSERT_TRUE(AddTab(label + L"1", L"1服 " + label + L"1", 2));
+        ASSERT_TRUE(AddTab(label + L"2", L"1服 " + label + L"2", 3));
+        HWND hBoxes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const DWORD pid = ProcessOfTab(*m_pDlg, i + 1);
+            ::PostMessageW(m_pDlg->TabStrip().Window(i + 1), kBoxPeerMessage, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return (hBoxes[i] = BoxOf(*m_pDlg, pid)) != nullptr; }, 5000));
+            ASSERT_FALSE(::IsWindowEnabled(*m_pDlg));
+        }
+        const int nDying = c.bFirstDies ? 1 : 2;
+        const int nOther = c.bFirstDies ? 1 : 0;
+        const std::wstring otherLabel = label + (c.bFirstDies ? L"2" : L"1");
+        if (c.bOtherBoxEndsFirst) {
+            AnswerBox(hBoxes[nOther]);
+            ASSERT_TRUE(WaitReport(otherLabel + L" box ended", 5000));
+            if (c.bFirstDies) {
+                // The first tab's box still holds it.
+                PumpFor(300);
+                EXPECT_FALSE(::IsWindowEnabled(*m_pDlg));
+            }
+        }
+        ASSERT_TRUE(KillTab(*m_pDlg, nDying));
+        ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 2; }, 3000));
+        if (!c.bOtherBoxEndsFirst) {
+            // The other tab's box still runs over the window: it stays disabled until that ends.
+            PumpFor(800);
+            EXPECT_FALSE(::IsWindowEnabled(*m_pDlg));
+            AnswerBox(hBoxes[nOther]);
+            ASSERT_TRUE(WaitReport(otherLabel + L" box ended", 5000));
+        }
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 3000));
+        // The tab left makes room for the next case.
+        ASSERT_TRUE(KillTab(*m_pDlg, 1));
+        ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }, 3000));
+        PumpFor(300);
+        EXPECT_TRUE(::IsWindowEnabled(*m_pDlg));
+        EXPECT_FALSE(m_bQuit);
+    }
+}
+
+TEST_F(CMainWndTest, SidePageDyingGoesAndGivesTheWindowBackFromUnderItsBox)
+{
+    Open(L"A|1服 a|tab");
+    ASSERT_TRUE(PumpUntil([&] { return m_pDlg->TabStrip().Count() == 1; }));
+    for (const bool bBox : {true, false}) {
+        SCOPED_TRACE(bBox);
+        NextChild(L"S||side");
+        ASSERT_TRUE(m_pDlg->SpawnGameProcess());
+        ASSERT_TRUE(PumpUntil([&] { return m_pDlg->SidePage() != nullptr; }));
+        HWND hSide = m_pDlg->SidePage();
+        if (bBox) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hSide, &pid);
+            ::PostMessageW(hSide, kBoxPeerMessage, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return BoxOf(*m_pDlg, pid) != nullptr; }, 5000));
+            ASSERT_FALSE(::IsWindowEnabled(*m_pDlg));
+        }
+        ASSERT_TRUE(KillProcessOf(hSide));
+        EXPECT_TRUE(PumpUntil([&] { return m_pDlg->SidePage() == nullptr; }, 3000));
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(*m_pDlg) != FALSE; }, 3000));
+        EXPECT_TRUE(TabVisible(0));
+        EXPECT_EQ(m_pDlg->TabStrip().Count(), 1);
         EXPECT_FALSE(m_bQuit);
     }
 }

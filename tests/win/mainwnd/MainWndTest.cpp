@@ -95,6 +95,9 @@ TEST_F(CMainWndTest, SidePageFirstThenTabsKeepTheirOwnTitles)
     ::PostMessageW(*m_pDlg, UM_NEWGAME, 1, 0);
     ASSERT_TRUE(WaitReport(L"D title=1"));
     PumpFor(500);
+    // The side page in front keeps the window.
+    EXPECT_FALSE(m_bQuit);
+    EXPECT_TRUE(m_pDlg->TrayIcon().IsShown());
     ASSERT_TRUE(AddTab(L"B", L"2服 bob", 1));
     EXPECT_EQ(m_pDlg->TabStrip().Title(0), L"2服 bob");
     // The second attach did not toggle the size back.

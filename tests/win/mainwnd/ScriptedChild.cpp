@@ -2,10 +2,12 @@
 
 #include "protocol/CopyData.h"
 #include "protocol/Messages.h"
+#include "ui/SkinMessageBox.h"
 
 #include <windows.h>
 
 static_assert(kHoldPeerMessage == WM_APP + 0x2F0);
+static_assert(kBoxPeerMessage == WM_APP + 0x2F1);
 
 #include <cstdint>
 #include <cwchar>
@@ -77,6 +79,10 @@ LRESULT CALLBACK GameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case kHoldPeerMessage:
         ::EnableWindow(g_hPeer, FALSE);
         return 1;
+    case kBoxPeerMessage:
+        SkinMessageBox(g_hPeer, L"box", L"tab", MB_OK);
+        Report(L"box ended");
+        return 0;
     case UM_RELOADHOTKEYS:
         Report(L"reload");
         return 0;

@@ -14,6 +14,9 @@ inline constexpr wchar_t kScriptVariable[] = L"KAVRIN_CHILD_SCRIPT";
 // Sent to an attached child's game window: it disables the main window, as a modal box of the game
 // window does across the processes, and answers 1.
 inline constexpr unsigned int kHoldPeerMessage = 0x8000 + 0x2F0;
+// Posted to an attached child's game window: it runs the launcher's message box over the main
+// window, as the download question does, and reports "box ended" once the box has been answered.
+inline constexpr unsigned int kBoxPeerMessage = 0x8000 + 0x2F1;
 // The decimal handle of the window that takes the children's reports (WM_COPYDATA lines).
 inline constexpr wchar_t kReportVariable[] = L"KAVRIN_CHILD_REPORT";
 
