@@ -299,8 +299,11 @@ class Faults(SetupCase):
     def open_settings(self):
         """The settings dialog, opened from the tray menu as a player picks its item."""
         for _ in range(3):
-            # Without a window manager a menu sometimes closes by itself: pick again.
-            self.check(self.probe("traymenu", self.hwnd, SETTINGS_ITEM)[0] == 0, "no tray menu")
+            # Without a window manager a menu sometimes closes by itself, at times before the probe
+            # has seen it: pick again.
+            if self.probe("traymenu", self.hwnd, SETTINGS_ITEM)[0] != 0:
+                self.evidence.write("no tray menu seen, again\n")
+                continue
             dialogs = wait_until(self.settings_dialogs, timeout=10)
             if dialogs:
                 self.evidence.write("settings %s\n" % dialogs)
