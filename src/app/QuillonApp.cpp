@@ -60,8 +60,9 @@ BOOL CQuillonApp::InitInstance()
     CreateEvents();
     if (!RunBeforeGdiplus(mode))
         return FALSE;
-    // The process-wide session keeps the token; the picture loaders share it.
-    StartProcessGdiplus();
+    // GDI+ starts only for a picture that needs it (the notice's picture file, the login artwork):
+    // the skin decodes its own pictures, and GDI+ with the codecs it loads would be most of a main
+    // window's private memory.
     return RunMode(mode);
 }
 
