@@ -1,4 +1,5 @@
 list(APPEND KAVRIN_RULES_SOURCES
+    src/update/Md5Rules.cpp
     src/update/SignatureRules.cpp
     src/update/SignedDataRules.cpp
     src/update/UpdateCheckRules.cpp
