@@ -61,8 +61,7 @@ BOOL CQuillonApp::InitInstance()
     if (!RunBeforeGdiplus(mode))
         return FALSE;
     // GDI+ starts only for a picture that needs it (the notice's picture file, the login artwork):
-    // the skin decodes its own pictures, and GDI+ with the codecs it loads would be most of a main
-    // window's private memory.
+    // the skin decodes its own pictures.
     return RunMode(mode);
 }
 

@@ -20,8 +20,8 @@ public:
     CChildWatch& operator=(const CChildWatch&) = delete;
     ~CChildWatch();
 
-    // Takes a child just started; its end is posted to hOwner. A child whose wait cannot be
-    // registered is still counted until it attaches or the launcher exits.
+    // Takes a child just started; its end is posted to hOwner. When the watch thread cannot be
+    // started, a child is still counted until it attaches or the launcher exits.
     void Watch(HWND hOwner, COwnedHandle process);
     // Whether child pid is still in its login, and how many are.
     bool Has(DWORD pid) const noexcept;

@@ -65,8 +65,8 @@ CResourceBytes PngResource(HINSTANCE hInst, UINT nID) noexcept
     return {pData, size};
 }
 
-// Our own decoding of the skin's kind of PNG: GDI+ would load itself and the system's codecs
-// into every process that shows a skinned window, several times the memory of all its pictures.
+// Our own decoding of the skin's kind of PNG: GDI+ would load itself and the system's image codecs
+// into every process that shows a skinned window, which takes longer than decoding these pictures.
 HBITMAP KeyedBitmapFromPng(const CResourceBytes& bytes) noexcept
 {
     try {

@@ -1,6 +1,6 @@
-// The skin's PNG pictures decoded without the system's image codecs, whose libraries cost each
-// process more memory than all its pictures: 8-bit truecolour with or without alpha, not
-// interlaced, as the skin ships them. Anything else is declined and left to the system decoder.
+// The skin's PNG pictures decoded without GDI+ and the system's image codecs, whose loading costs
+// each process start-up time and more memory than its pictures: 8-bit truecolour with or without
+// alpha, not interlaced, as the skin ships them. Anything else is declined and left to GDI+.
 #pragma once
 
 #include <cstddef>
