@@ -1,10 +1,28 @@
 #include "mainwnd/ChildWatch.h"
 
 #include <algorithm>
+#include <new>
+
+namespace {
+
+// The thread only waits: its stack stays small.
+constexpr SIZE_T kWatchStackBytes = 64 * 1024;
+
+}  // namespace
+
+struct CChildWatch::CWaitSet {
+    struct Entry {
+        HANDLE hProcess;
+        DWORD pid;
+        HWND hOwner;
+    };
+    HANDLE hStop = nullptr;
+    std::vector<Entry> entries;
+};
 
 CChildWatch::~CChildWatch()
 {
-    // Each wait is unregistered before its child's memory goes.
+    StopWatch();
     m_children.clear();
 }
 
@@ -16,15 +34,58 @@ void CChildWatch::Watch(HWND hOwner, COwnedHandle process)
     child->hOwner = hOwner;
     child->pid = ::GetProcessId(process.Get());
     child->process = std::move(process);
-    ::RegisterWaitForSingleObject(child->wait.Put(), child->process.Get(), OnEnded, child.get(), INFINITE,
-                                  WT_EXECUTEONLYONCE);
     m_children.push_back(std::move(child));
+    RestartWatch();
 }
 
-void CALLBACK CChildWatch::OnEnded(void* pContext, BOOLEAN)
+DWORD WINAPI CChildWatch::WatchThread(void* pParam)
 {
-    const auto* pChild = static_cast<const Child*>(pContext);
-    ::PostMessageW(pChild->hOwner, UM_CHILDENDED, pChild->pid, 0);
+    std::unique_ptr<CWaitSet> set(static_cast<CWaitSet*>(pParam));
+    while (!set->entries.empty()) {
+        HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+        handles[0] = set->hStop;
+        const DWORD n = static_cast<DWORD>(std::min<size_t>(set->entries.size(), MAXIMUM_WAIT_OBJECTS - 1));
+        for (DWORD i = 0; i < n; ++i)
+            handles[i + 1] = set->entries[i].hProcess;
+        const DWORD result = ::WaitForMultipleObjects(n + 1, handles, FALSE, INFINITE);
+        if (result <= WAIT_OBJECT_0 || result > WAIT_OBJECT_0 + n)
+            return 0;  // stopped, or the wait itself failed
+        const auto ended = set->entries.begin() + static_cast<std::ptrdiff_t>(result - WAIT_OBJECT_0 - 1);
+        ::PostMessageW(ended->hOwner, UM_CHILDENDED, ended->pid, 0);
+        set->entries.erase(ended);
+    }
+    return 0;
+}
+
+void CChildWatch::StopWatch() noexcept
+{
+    if (!m_hThread)
+        return;
+    ::SetEvent(m_hStop.Get());
+    ::WaitForSingleObject(m_hThread.Get(), INFINITE);
+    m_hThread.Reset();
+    ::ResetEvent(m_hStop.Get());
+}
+
+void CChildWatch::RestartWatch()
+{
+    StopWatch();
+    if (m_children.empty())
+        return;
+    if (!m_hStop)
+        m_hStop.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto set = std::unique_ptr<CWaitSet>(new (std::nothrow) CWaitSet);
+    if (!m_hStop || !set)
+        return;
+    set->hStop = m_hStop.Get();
+    // A child that has ended and is not forgotten yet is posted once more: the window asks
+    // ForgetEnded, which a second message cannot fool.
+    for (const auto& child : m_children)
+        set->entries.push_back({child->process.Get(), child->pid, child->hOwner});
+    m_hThread.Reset(
+        ::CreateThread(nullptr, kWatchStackBytes, WatchThread, set.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (m_hThread)
+        set.release();  // the thread's now
 }
 
 bool CChildWatch::Has(DWORD pid) const noexcept
@@ -60,13 +121,17 @@ CChildWatch::Ended CChildWatch::ForgetEnded(DWORD pid)
     if (it == m_children.end() || ::WaitForSingleObject((*it)->process.Get(), 0) != WAIT_OBJECT_0)
         return Ended::No;
     const Ended ended = (*it)->bAttached ? Ended::Attached : Ended::InLogin;
+    StopWatch();  // before the handle it may wait on closes
     m_children.erase(it);
+    RestartWatch();
     return ended;
 }
 
 void CChildWatch::TerminateAll(UINT nExitCode)
 {
-    // Attached ones end with their windows, which are asked to close.
+    // Stopped first: the window is told nothing of the ends it asked for. Attached ones end with
+    // their windows, which are asked to close.
+    StopWatch();
     for (const auto& child : m_children)
         if (!child->bAttached)
             ::TerminateProcess(child->process.Get(), nExitCode);

@@ -1,7 +1,8 @@
-// The children a main window started, in their login or attached as its tabs. Each is watched from
-// the system's wait threads, which post its end to the window (UM_CHILDENDED, wParam its process
-// id): the window learns at once of a child that crashed or was killed, in its login or with its
-// tab, without ever waiting on one itself.
+// The children a main window started, in their login or attached as its tabs. They are watched from
+// one thread of this object's, which posts each one's end to the window (UM_CHILDENDED, wParam its
+// process id): the window learns at once of a child that crashed or was killed, in its login or
+// with its tab, without ever waiting on one itself. One thread, not the system's wait threads: under
+// Wine every thread holds about a megabyte of private memory, and a registered wait takes two.
 #pragma once
 
 #include "framework/Handles.h"
@@ -19,8 +20,8 @@ public:
     CChildWatch& operator=(const CChildWatch&) = delete;
     ~CChildWatch();
 
-    // Takes a child just started; its end is posted to hOwner. A child whose wait cannot be
-    // registered is still counted until it attaches or the launcher exits.
+    // Takes a child just started; its end is posted to hOwner. When the watch thread cannot be
+    // started, a child is still counted until it attaches or the launcher exits.
     void Watch(HWND hOwner, COwnedHandle process);
     // Whether child pid is still in its login, and how many are.
     bool Has(DWORD pid) const noexcept;
@@ -42,10 +43,15 @@ private:
         DWORD pid = 0;
         bool bAttached = false;
         COwnedHandle process;
-        // Last: unregistered, waiting for its callback, before the rest goes.
-        COwnedWaitRegistration wait;
     };
-    static void CALLBACK OnEnded(void* pContext, BOOLEAN bTimedOut);
+    struct CWaitSet;
+    static DWORD WINAPI WatchThread(void* pParam);
+    // The thread is made anew for every change of the children, with a copy of its own of what it
+    // waits on, so nothing is shared while it runs; a child's handle closes only once it has ended.
+    void RestartWatch();
+    void StopWatch() noexcept;
 
     std::vector<std::unique_ptr<Child>> m_children;
+    COwnedHandle m_hStop;  // manual reset: ends the thread
+    COwnedHandle m_hThread;
 };

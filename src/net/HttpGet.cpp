@@ -25,6 +25,11 @@ static_assert(std::size(kRequestHeaders) - 1 == kRequestHeadersChars);
 
 constexpr unsigned kLargestChunk = 1024;
 
+// Every fetch opens a session of its own, so a kept-alive connection is never used again; yet
+// WinInet pools it for a minute, and under Wine a thread of its own with it, whose stack is private
+// memory all that time. Servers answer this with a connection that is not pooled.
+constexpr wchar_t kCloseConnectionHeader[] = L"Connection: close\r\n";
+
 // The outcome of one step; a failure carries the error to leave as the thread's last error.
 struct CStep {
     bool m_bOk;
@@ -326,6 +331,9 @@ CStep SendFollowingRedirects(const CHttpRequest& request, CHttpSlots& slots, Htt
             return step;
         const HINTERNET hRequest = slots.Get(CHttpSlots::Request);
         ApplyTimeLimits(hRequest, request.m_limits);
+        ::HttpAddRequestHeadersW(hRequest, kCloseConnectionHeader,
+                                 static_cast<DWORD>(std::size(kCloseConnectionHeader) - 1),
+                                 HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
         DWORD nError = ERROR_SUCCESS;
         if (!SendWithin(slots, headers.c_str(), static_cast<DWORD>(headers.size()), deadline.LeftMs(), nError))
             return Failed(nError);

@@ -1,15 +1,15 @@
-// Digests through CNG: MD5 for the version key, SHA-256 for publisher keys.
+// Digests through CNG: SHA-256 for publisher keys and signed content.
 #pragma once
 
 #include "framework/Handles.h"
 
 class CDigest {
 public:
-    // BCRYPT_MD5_ALGORITHM or BCRYPT_SHA256_ALGORITHM; Add and Finish fail when it cannot be had.
+    // BCRYPT_SHA256_ALGORITHM (or another CNG hash); Add and Finish fail when it cannot be had.
     explicit CDigest(const wchar_t* pszAlgorithm) noexcept;
 
     bool Add(const void* pData, ULONG cb) noexcept;
-    // cb must be the algorithm's digest size (16 for MD5, 32 for SHA-256).
+    // cb must be the algorithm's digest size (32 for SHA-256).
     bool Finish(void* pOut, ULONG cb) noexcept;
 
 private:

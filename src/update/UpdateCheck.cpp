@@ -2,7 +2,7 @@
 
 #include "framework/FileEntry.h"
 #include "net/HttpGet.h"
-#include "update/Digest.h"
+#include "update/Md5Rules.h"
 #include "store/LauncherKey.h"
 #include "store/ServerSettings.h"
 #include "store/StorePaths.h"
@@ -37,7 +37,7 @@ std::wstring FileMd5Hex(const wchar_t* pszPath)
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return {};
-    CDigest md5(BCRYPT_MD5_ALGORITHM);
+    CMd5 md5;
     BYTE block[kReadBlockBytes];
     for (;;) {
         DWORD nRead = 0;
@@ -45,13 +45,9 @@ std::wstring FileMd5Hex(const wchar_t* pszPath)
             return {};
         if (nRead == 0)
             break;
-        if (!md5.Add(block, nRead))
-            return {};
+        md5.Add(block, nRead);
     }
-    std::array<uint8_t, 16> digest{};
-    if (!md5.Finish(digest.data(), static_cast<ULONG>(digest.size())))
-        return {};
-    return HexOfDigest(digest);
+    return HexOfDigest(md5.Finish());
 }
 
 std::wstring MakeVersionKey()

@@ -155,6 +155,10 @@ class StandinHandler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", response.content_type)
         for name, value in list(response.headers) + list(extra):
             self.send_header(name, value)
+        # As web servers do: a client that asks for the connection to end hears that it will.
+        if self.headers.get("Connection", "").strip().lower() == "close" and not any(
+                name.lower() == "connection" for name, _ in list(response.headers) + list(extra)):
+            self.send_header("Connection", "close")
         if length is not None:
             self.send_header("Content-Length", str(length))
         self.end_headers()

@@ -133,6 +133,15 @@ class HttpGetTest(unittest.TestCase):
         headers = {name.lower(): value for name, value in entry["headers"]}
         self.assertEqual(headers["accept-language"], "zh-cn")
         self.assertEqual(headers["content-type"], "application/x-www-form-urlencoded")
+        self.assertEqual(headers["connection"], "close")
+
+    def test_no_thread_outlives_a_fetch(self):
+        # A pooled connection would keep a thread of WinInet's (and its stack) for a minute.
+        for caller, path, name in (("noticetext", "/notice/kavrin.txt", None),
+                                   ("newexe", "/download/pooled.bin?size=3000", "pooled.bin")):
+            result = self.get(caller, self.url(path), name)
+            self.assertTrue(self.server.log(path.split("?")[0]), caller)
+            self.assertEqual(result["threads_left"], "0", caller)
 
     def test_address_splitting(self):
         # host:port with the object name a/b; nothing after the host asks for the root.

@@ -19,6 +19,7 @@
 
 #include <commctrl.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
@@ -89,6 +90,30 @@ HWND CreateControl(const wchar_t* className)
     return ::CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, nullptr, nullptr);
 }
 
+DWORD CountOwnThreads()
+{
+    COwnedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    DWORD count = 0;
+    for (BOOL more = ::Thread32First(snapshot.Get(), &entry); more; more = ::Thread32Next(snapshot.Get(), &entry))
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
+    return count;
+}
+
+// Threads the fetch left running: the sending helper ends at once, so a thread still there after a
+// moment is one that holds on to the fetch's connection.
+DWORD ThreadsLeftAfter(DWORD nBefore)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + 1500;
+    DWORD nNow = CountOwnThreads();
+    while (nNow > nBefore && ::GetTickCount64() < deadline) {
+        ::Sleep(20);
+        nNow = CountOwnThreads();
+    }
+    return nNow > nBefore ? nNow - nBefore : 0;
+}
+
 bool ParseLimits(const std::wstring& text, HttpTimeLimits& limits)
 {
     uint32_t values[6] = {};
@@ -123,10 +148,12 @@ int Get(const std::wstring& callerName, const wchar_t* pszAddress, const wchar_t
     if (request.m_options.bHandleSlots)
         request.m_pSlots = &slots;
 
+    const DWORD nThreads = CountOwnThreads();
     const ULONGLONG start = ::GetTickCount64();
     const bool ok = HttpGet(request);
     const DWORD error = ok ? 0 : ::GetLastError();
     Print("ms", ::GetTickCount64() - start);
+    Print("threads_left", ThreadsLeftAfter(nThreads));
     Print("ok", ok ? 1 : 0);
     Print("error", error);
     Print("text", Hex(memory));
