@@ -60,8 +60,8 @@ BOOL CQuillonApp::InitInstance()
     CreateEvents();
     if (!RunBeforeGdiplus(mode))
         return FALSE;
-    // GDI+ starts only for a picture that needs it (the notice's picture file, the login artwork):
-    // the skin decodes its own pictures.
+    // The process-wide session keeps the token; the picture loaders share it.
+    StartProcessGdiplus();
     return RunMode(mode);
 }
 

@@ -3,13 +3,10 @@
 #include "framework/Handles.h"
 #include "ui/GdiplusSession.h"
 #include "framework/ComOwners.h"
-#include "ui/SkinPngRules.h"
 
 #include <objidl.h>
 
 #include <memory>
-#include <new>
-#include <optional>
 
 namespace gp = Gdiplus::DllExports;
 
@@ -46,13 +43,8 @@ HBITMAP CreateSection32(int width, int height, void** ppBits) noexcept
     return hbm;
 }
 
-struct CResourceBytes {
-    const void* pData = nullptr;
-    DWORD nSize = 0;
-};
-
-// The PNG resource's bytes, mapped with the image (nothing to free).
-CResourceBytes PngResource(HINSTANCE hInst, UINT nID) noexcept
+// The resource's bytes in a memory stream of its own, ready to decode from the start.
+CComPtr<IStream> StreamFromResource(HINSTANCE hInst, UINT nID) noexcept
 {
     HRSRC hRes = ::FindResourceW(hInst, MAKEINTRESOURCEW(nID), L"PNG");
     if (!hRes)
@@ -60,39 +52,6 @@ CResourceBytes PngResource(HINSTANCE hInst, UINT nID) noexcept
     HGLOBAL hData = ::LoadResource(hInst, hRes);
     const DWORD size = ::SizeofResource(hInst, hRes);
     const void* pData = hData ? ::LockResource(hData) : nullptr;
-    if (!pData || size == 0)
-        return {};
-    return {pData, size};
-}
-
-// Our own decoding of the skin's kind of PNG: GDI+ would load itself and the system's image codecs
-// into every process that shows a skinned window, which takes longer than decoding these pictures.
-HBITMAP KeyedBitmapFromPng(const CResourceBytes& bytes) noexcept
-{
-    try {
-        const std::optional<CSkinPng> png = DecodeSkinPng(static_cast<const std::uint8_t*>(bytes.pData), bytes.nSize);
-        if (!png)
-            return nullptr;
-        void* pBits = nullptr;
-        COwnedBitmap section(CreateSection32(static_cast<int>(png->width), static_cast<int>(png->height), &pBits));
-        if (!section || !pBits)
-            return nullptr;
-        ConvertToKeyedRows(reinterpret_cast<const std::uint8_t*>(png->argb.data()),
-                           static_cast<std::ptrdiff_t>(png->width) * 4, static_cast<int>(png->width),
-                           static_cast<int>(png->height), static_cast<std::uint32_t*>(pBits),
-                           PixelFromColorRef(SKIN_KEY_COLOR));
-        ::GdiFlush();
-        return section.Release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-// The resource's bytes in a memory stream of its own, ready to decode from the start.
-CComPtr<IStream> StreamFromResource(const CResourceBytes& bytes) noexcept
-{
-    const void* pData = bytes.pData;
-    const DWORD size = bytes.nSize;
     if (!pData || size == 0)
         return {};
     CComPtr<IStream> stream;
@@ -142,17 +101,11 @@ HBITMAP LoadSkinImage(HINSTANCE hInst, UINT nID)
 {
     if (!hInst)
         return nullptr;
+    CGdiplusSession session;
     if (HBITMAP hStandard = ::LoadBitmapW(hInst, MAKEINTRESOURCEW(nID)))
         return hStandard;
-    const CResourceBytes bytes = PngResource(hInst, nID);
-    if (!bytes.pData)
-        return nullptr;
-    if (HBITMAP hOwn = KeyedBitmapFromPng(bytes))
-        return hOwn;
 
-    // Any other PNG (another depth or colour type, interlaced) as GDI+ reads it.
-    CGdiplusSession session;
-    CComPtr<IStream> stream = StreamFromResource(bytes);
+    CComPtr<IStream> stream = StreamFromResource(hInst, nID);
     if (!stream || !session.IsStarted())
         return nullptr;
     Gdiplus::GpBitmap* pRaw = nullptr;

@@ -3,7 +3,6 @@ list(APPEND KAVRIN_RULES_SOURCES
     src/ui/SkinFrame.cpp
     src/ui/SkinMessageBoxRules.cpp
     src/ui/SkinPixels.cpp
-    src/ui/SkinPngRules.cpp
     src/ui/SkinSlices.cpp
     src/ui/TextWrap.cpp
 )

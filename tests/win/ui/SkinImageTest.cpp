@@ -2,7 +2,6 @@
 #include "ui/SkinImage.h"
 
 #include "SkinTestUtil.h"
-#include "framework/ComOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -110,73 +109,6 @@ TEST(LoadSkinImage, PngResourceKeysItsCutCorners)
     EXPECT_EQ(BitmapPixel(back.Get(), 0, 10), Px(0, 75, 114));  // the outline
 }
 
-// GDI+'s decoding of a PNG resource, keyed by the same rule.
-COwnedBitmap KeyedByGdiplus(UINT nID)
-{
-    HRSRC hRes = ::FindResourceW(Module(), MAKEINTRESOURCEW(nID), L"PNG");
-    const void* pData = hRes ? ::LockResource(::LoadResource(Module(), hRes)) : nullptr;
-    if (!pData)
-        return {};
-    const DWORD size = ::SizeofResource(Module(), hRes);
-    CComPtr<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())) || FAILED(stream->Write(pData, size, nullptr)))
-        return {};
-    LARGE_INTEGER start{};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    Gdiplus::GpBitmap* pImage = nullptr;
-    if (gp::GdipCreateBitmapFromStream(stream.Get(), &pImage) != Gdiplus::Ok)
-        return {};
-    COwnedBitmap keyed(MakeKeyedBitmap(pImage, SKIN_KEY_COLOR));
-    gp::GdipDisposeImage(pImage);
-    return keyed;
-}
-
-TEST(LoadSkinImage, EverySkinPictureHasTheBitsGdiplusDecodes)
-{
-    CGdiplusSession session;
-    ASSERT_TRUE(session.IsStarted());
-    for (UINT nID : {IDB_LOGIN_ART,
-                     IDB_DIALOG_BACK,
-                     IDB_CLOSE_BUTTON,
-                     IDB_PUSH_BUTTON,
-                     IDB_MAIN_BACK,
-                     IDB_MAX_BUTTON,
-                     IDB_MIN_BUTTON,
-                     IDB_RESTORE_BUTTON,
-                     IDB_HIDE_BUTTON,
-                     IDB_SYSTEM_BUTTON,
-                     IDB_TAB,
-                     IDB_TAB_CLOSE,
-                     IDB_PADLOCK,
-                     IDB_NOTICE_PICTURE,
-                     IDB_NOTICE_CLOSE,
-                     IDB_FRAMED_NOTICE_CLOSE,
-                     IDB_FRAMED_NOTICE,
-                     IDB_NOTICE_TEXT,
-                     IDB_MUTED_BUTTON,
-                     IDB_SOUND_BUTTON,
-                     IDB_PROGRESS_TRACK,
-                     IDB_PROGRESS_FILL,
-                     IDB_ADD_ACCOUNT_BACK}) {
-        COwnedBitmap ours(LoadSkinImage(Module(), nID));
-        COwnedBitmap theirs = KeyedByGdiplus(nID);
-        ASSERT_TRUE(ours) << nID;
-        ASSERT_TRUE(theirs) << nID;
-        DIBSECTION a{}, b{};
-        ASSERT_TRUE(IsDibSection(ours.Get(), &a)) << nID;
-        ASSERT_TRUE(IsDibSection(theirs.Get(), &b)) << nID;
-        ASSERT_EQ(a.dsBm.bmWidth, b.dsBm.bmWidth) << nID;
-        ASSERT_EQ(a.dsBm.bmHeight, b.dsBm.bmHeight) << nID;
-        const size_t nPixels = static_cast<size_t>(a.dsBm.bmWidth) * static_cast<size_t>(a.dsBm.bmHeight);
-        const auto* pOurs = static_cast<const std::uint32_t*>(a.dsBm.bmBits);
-        const auto* pTheirs = static_cast<const std::uint32_t*>(b.dsBm.bmBits);
-        size_t nDiffering = 0;
-        for (size_t i = 0; i < nPixels; ++i)
-            nDiffering += pOurs[i] == pTheirs[i] ? 0 : 1;
-        EXPECT_EQ(nDiffering, 0u) << nID;
-    }
-}
-
 TEST(LoadSkinImage, StandardBitmapOfTheSameIdIsReturnedUnchanged)
 {
     COwnedBitmap twin(LoadSkinImage(Module(), IDB_SKIN_TWIN));
@@ -268,17 +200,4 @@ TEST(LoadPictureFile, OversizedPictureIsRefused)
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     StopProcessGdiplus();
-}
-
-// Run alone, in a process of its own (ctest's win_skin_codecs): every skin picture decodes without
-// the system's image codecs, which would otherwise be loaded into each launcher process.
-TEST(SkinImageCodecs, DISABLED_SkinPicturesLoadNoImageCodec)
-{
-    ASSERT_EQ(::GetModuleHandleW(L"windowscodecs.dll"), nullptr);
-    for (UINT nID : {IDB_LOGIN_ART, IDB_DIALOG_BACK, IDB_CLOSE_BUTTON, IDB_MAIN_BACK, IDB_TAB, IDB_PADLOCK,
-                     IDB_NOTICE_PICTURE, IDB_PROGRESS_FILL, IDB_ADD_ACCOUNT_BACK}) {
-        COwnedBitmap picture(LoadSkinImage(Module(), nID));
-        EXPECT_TRUE(picture) << nID;
-    }
-    EXPECT_EQ(::GetModuleHandleW(L"windowscodecs.dll"), nullptr);
 }
