@@ -1,9 +1,6 @@
 list(APPEND KAVRIN_RULES_SOURCES
-<<<<<<< HEAD
     src/update/DerRules.cpp
-=======
     src/update/Md5Rules.cpp
->>>>>>> memory
     src/update/SignatureRules.cpp
     src/update/SignedDataRules.cpp
     src/update/TimestampRules.cpp
