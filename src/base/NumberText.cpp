@@ -23,3 +23,31 @@ long ParseLeadingLong(std::wstring_view text) noexcept
     }
     return static_cast<long>(negative ? -value : value);
 }
+
+std::wstring DecimalText(int64_t value, size_t minDigits)
+{
+    // The magnitude as unsigned, so the most negative value has one too.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (digits.size() < minDigits)
+        digits.insert(0, minDigits - digits.size(), L'0');
+    return value < 0 ? L"-" + digits : digits;
+}
+
+std::string DecimalTextA(int64_t value)
+{
+    const std::wstring wide = DecimalText(value);
+    return std::string(wide.begin(), wide.end());
+}
+
+std::wstring HexText(uint32_t value, size_t digits)
+{
+    std::wstring text(digits, L'0');
+    for (size_t i = digits; i > 0 && value != 0; --i, value >>= 4)
+        text[i - 1] = L"0123456789abcdef"[value & 0xF];
+    return text;
+}

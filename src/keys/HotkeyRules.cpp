@@ -79,7 +79,7 @@ HotkeyDef ParseHotkeyText(std::wstring_view text) noexcept
 
 std::wstring HotkeyValueText(const HotkeyDef& def)
 {
-    return std::to_wstring(def.nModifiers) + L"," + std::to_wstring(def.nVirtKey);
+    return DecimalText(def.nModifiers) + L"," + DecimalText(def.nVirtKey);
 }
 
 std::wstring FormatHotkey(const HotkeyDef& def)

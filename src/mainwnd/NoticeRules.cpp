@@ -106,9 +106,7 @@ int CompareDates(std::wstring_view a, std::wstring_view b)
 
 std::wstring FormatNoticeDate(unsigned nYear, unsigned nMonth, unsigned nDay)
 {
-    wchar_t text[kDateBufferChars] = {};
-    std::swprintf(text, kDateBufferChars, L"%04u-%02u-%02u", nYear % 10000, nMonth % 100, nDay % 100);
-    return text;
+    return DecimalText(nYear % 10000, 4) + L"-" + DecimalText(nMonth % 100, 2) + L"-" + DecimalText(nDay % 100, 2);
 }
 
 bool AcceptNoticeRecord(std::wstring_view record, std::wstring_view popInfo, std::wstring_view popEnable) noexcept

@@ -1,5 +1,9 @@
 #include "net/HttpResponse.h"
 
+#include "base/NumberText.h"
+
+#include <algorithm>
+
 #include <cwchar>
 
 namespace {
@@ -70,5 +74,8 @@ unsigned ProgressPercent(uint64_t received, uint32_t contentLength)
 
 void MakeProgressLabel(unsigned percent, wchar_t (&out)[kProgressLabelChars]) noexcept
 {
-    std::swprintf(out, kProgressLabelChars, L"已加载  %u%%", percent);
+    const std::wstring label = L"已加载  " + DecimalText(percent) + L"%";
+    const size_t n = std::min(label.size(), kProgressLabelChars - 1);
+    std::copy_n(label.data(), n, out);
+    out[n] = L'\0';
 }

@@ -1,5 +1,7 @@
 #include "net/ResumeRules.h"
 
+#include "base/NumberText.h"
+
 namespace {
 
 constexpr char kRecordTag[] = "KavrinResume1";
@@ -116,7 +118,7 @@ bool CanResume(const ResumePoint& point, uint32_t nMaxBodyBytes)
 
 std::wstring ResumeRequestHeaders(const ResumePoint& point)
 {
-    return L"Range: bytes=" + std::to_wstring(point.have) + L"-\r\nIf-Range: " + point.validator + L"\r\n";
+    return L"Range: bytes=" + DecimalText(point.have) + L"-\r\nIf-Range: " + point.validator + L"\r\n";
 }
 
 ResumeAnswer JudgeResumeAnswer(std::optional<uint32_t> status, std::optional<ContentRange> range,
@@ -133,7 +135,7 @@ ResumeAnswer JudgeResumeAnswer(std::optional<uint32_t> status, std::optional<Con
 
 std::string FormatResumeRecord(uint32_t total, std::wstring_view validator)
 {
-    std::string record = std::string(kRecordTag) + "\n" + std::to_string(total) + "\n";
+    std::string record = std::string(kRecordTag) + "\n" + DecimalTextA(total) + "\n";
     for (wchar_t c : validator)
         record += static_cast<char>(c & 0x7F);
     return record + "\n";

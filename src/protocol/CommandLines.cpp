@@ -1,5 +1,7 @@
 #include "protocol/CommandLines.h"
 
+#include "base/NumberText.h"
+
 #include "protocol/LaunchMode.h"
 
 #include <cstdint>
@@ -32,8 +34,8 @@ std::optional<std::wstring> BuildNewGameCommandLine(std::wstring_view exePath, s
 {
     if (!CanQuote(exePath))
         return std::nullopt;
-    const std::wstring windowArg = L"/" + std::to_wstring(mainWindow);
-    const std::wstring countArg = L"/" + std::to_wstring(nTabCount);
+    const std::wstring windowArg = L"/" + DecimalText(mainWindow);
+    const std::wstring countArg = L"/" + DecimalText(nTabCount);
     // The child reads the window as a 32-bit long: a wider value would come back as another window.
     if (mainWindow < INT32_MIN || mainWindow > INT32_MAX || countArg.size() > kPeerTabCountArgChars - 1)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "setup/Install.h"
 
+#include "base/NumberText.h"
+
 #include "base/AppConstants.h"
 #include "setup/InstallFolderAcl.h"
 #include "setup/Shortcut.h"
@@ -26,9 +28,11 @@ const wchar_t kCopyRefused[] =
 
 void ReportFailure(const wchar_t* pszFormat, const wchar_t* pszPath)
 {
-    wchar_t text[kPathChars + 160] = {};
-    std::swprintf(text, sizeof(text) / sizeof(text[0]), pszFormat, pszPath ? pszPath : L"");
-    SkinMessageBox(nullptr, text, AppCaption, MB_OK);
+    std::wstring text(pszFormat);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, pszPath ? pszPath : L"");
+    SkinMessageBox(nullptr, text.c_str(), AppCaption, MB_OK);
 }
 
 // "<common app data>\Morvane" and then "<...>\GameLogin", each closed to normal users. False, with

@@ -1,5 +1,7 @@
 #include "setup/InstallFolderRules.h"
 
+#include "base/NumberText.h"
+
 #include <cwchar>
 
 bool OthersMayWrite(bool bDaclPresent, const std::vector<CAceFacts>& aces)
@@ -21,7 +23,5 @@ bool IsTrustworthyFolder(const CFolderFacts& facts)
 
 std::wstring AsideName(std::wstring_view path, uint32_t random)
 {
-    wchar_t suffix[10] = {};
-    std::swprintf(suffix, 10, L".%08x", static_cast<unsigned>(random));
-    return std::wstring(path) + suffix;
+    return std::wstring(path) + L"." + HexText(random, 8);
 }

@@ -25,5 +25,5 @@ uint32_t NextCounterValue(std::wstring_view stored) noexcept
 
 std::wstring FormatCounter(uint32_t value)
 {
-    return std::to_wstring(value);
+    return DecimalText(value);
 }
