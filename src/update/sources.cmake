@@ -11,6 +11,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/update/PrgsDlg.cpp
     src/update/Signature.cpp
     src/update/SignedData.cpp
+    src/update/StartUpdateCheck.cpp
     src/update/UpdateCheck.cpp
     src/update/UpdateSwap.cpp
     src/update/VersionResource.cpp
