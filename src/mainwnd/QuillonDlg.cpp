@@ -81,6 +81,12 @@ BOOL CQuillonDlg::OnInitDialog()
     SpawnGameProcess();
     if (m_pStartUpdate)
         m_pStartUpdate->NotifyWhenAnswered(m_hWnd);
+    if (IsModal()) {
+        // 1 x 1 until the first tab attaches, nothing of the skin shows yet: the window is there
+        // for its children before its pictures are decoded.
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    }
     SetUpSkinAndControls();
     LoadHotkeys();
     // Before 6.0 the login page is also kept inside this window, 1 x 1 at the origin; the login
