@@ -114,8 +114,8 @@ class StartWithUpdate(unittest.TestCase):
         self.server.reset()
         machine = self.machine("update-login")
         installed = machine.host_path(INSTALLED)
-        # The answer takes about three seconds: the main window and the first login come before it.
-        self.server.set_fault("/update/ConfigKavrin.htm", "slow", chunk=16, delay=0.4, times=1)
+        # The answer takes about five seconds: the main window and the first login come before it.
+        self.server.set_fault("/update/ConfigKavrin.htm", "slow", chunk=16, delay=0.8, times=1)
         proc = machine.start([INSTALLED, "/KavrinD"])
         try:
             login = wait_until(lambda: logins(machine), timeout=START_TIMEOUT)
