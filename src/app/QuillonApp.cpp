@@ -73,6 +73,7 @@ int CQuillonApp::ExitInstance()
     // The game window's browser goes before OLE does.
     m_pMainWnd = nullptr;
     m_pGameFrame.reset();
+    m_startUpdate.reset();
     m_hArgumentTakenEvent.Reset();
     m_hPingFinishedEvent.Reset();
     StopProcessGdiplus();
@@ -96,8 +97,12 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
         // Asked for by the menu: the swap runs even when the keys agree.
         CheckForUpdate(false, mode, m_szUpdateAddress);
         return !ApplyUpdate(mode);
-    case LaunchMode::NotInstalled:
     case LaunchMode::Shortcut:
+        // The main window and its first login start beside the check; its answer comes to them.
+        m_startUpdate.emplace(PingEventsOf(*this));
+        m_startUpdate->Start(mode);
+        return true;
+    case LaunchMode::NotInstalled:
         return !(CheckForUpdate(true, mode, m_szUpdateAddress) && ApplyUpdate(mode));
     default:
         return true;
@@ -106,7 +111,8 @@ bool CQuillonApp::RunBeforeGdiplus(LaunchMode mode)
 
 bool CQuillonApp::ApplyUpdate(LaunchMode mode)
 {
-    const SwapResult result = SwapInUpdate(m_dlgProgress, m_szUpdateAddress);
+    const wchar_t* pszAddress = m_startUpdate ? m_startUpdate->UpdateAddress() : m_szUpdateAddress;
+    const SwapResult result = SwapInUpdate(m_dlgProgress, pszAddress);
     if (result == SwapResult::NoPublisher && ExplainsUnverifiableUpdate(mode))
         SkinMessageBox(nullptr, kNoPublisherText, AppCaption, MB_OK);
     // Whatever kept the swap from happening, the player keeps a launcher: the main window opens.
@@ -135,12 +141,14 @@ BOOL CQuillonApp::RunMode(LaunchMode mode)
     case LaunchMode::HallGameWindow:
         return RunGameWindow(mode);
     case LaunchMode::Shortcut:
+        // Counted once the check has answered that no update takes this start over.
+        return RunMainWindow(mode, m_startUpdate ? &*m_startUpdate : nullptr);
     case LaunchMode::Installed:
         // In the background: closing the main window first loses it.
         ReportStatisticsEvent(StatisticsEvent::Start, PingEventsOf(*this));
-        return RunMainWindow();
+        return RunMainWindow(mode);
     case LaunchMode::Update:
-        return RunMainWindow();
+        return RunMainWindow(mode);
     case LaunchMode::Uninstall:
         return FALSE;
     }
@@ -155,13 +163,33 @@ BOOL CQuillonApp::OpenSiblingSite()
     return FALSE;
 }
 
-BOOL CQuillonApp::RunMainWindow()
+BOOL CQuillonApp::RunMainWindow(LaunchMode mode, CStartUpdate* pStartUpdate)
 {
-    CQuillonDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
+    const CMainWindowEnd end = RunOneMainWindow(pStartUpdate);
+    if (end.bForUpdate) {
+        // Whatever keeps the swap from happening, the player keeps a launcher, as when the check
+        // ran before the main window.
+        if (!ApplyUpdate(mode))
+            RunOneMainWindow(nullptr);
+        return FALSE;
+    }
+    // The player ended it: no window opens again when the swap does not happen. Its quit message,
+    // kept for the outer loop, would end the progress window at once.
+    if (pStartUpdate && pStartUpdate->TakesOverAtEnd(end.bLoginAccepted)) {
+        MSG quit;
+        ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        ApplyUpdate(mode);
+    }
     return FALSE;
+}
+
+CQuillonApp::CMainWindowEnd CQuillonApp::RunOneMainWindow(IStartUpdate* pStartUpdate)
+{
+    CQuillonDlg dlg(pStartUpdate);
+    m_pMainWnd = &dlg;
+    const INT_PTR result = dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return {result == kEndedForUpdate, dlg.LoginAccepted()};
 }
 
 BOOL CQuillonApp::RunGameWindow(LaunchMode mode)

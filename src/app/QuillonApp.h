@@ -7,6 +7,7 @@
 #include "framework/App.h"
 #include "framework/ComOwners.h"
 #include "framework/Handles.h"
+#include "app/StartUpdate.h"
 #include "update/PrgsDlg.h"
 
 #include <memory>
@@ -45,8 +46,14 @@ private:
     bool ApplyUpdate(LaunchMode mode);
     BOOL RunMode(LaunchMode mode);
     BOOL OpenSiblingSite();
-    // The main window, modal until the launcher exits.
-    BOOL RunMainWindow();
+    // The main window, modal until the launcher exits; with pStartUpdate, an update found due by
+    // the start's check may end it first, and the main window opens again when it is not swapped in.
+    BOOL RunMainWindow(LaunchMode mode, CStartUpdate* pStartUpdate = nullptr);
+    struct CMainWindowEnd {
+        bool bForUpdate = false;  // an update took the start over
+        bool bLoginAccepted = false;
+    };
+    CMainWindowEnd RunOneMainWindow(IStartUpdate* pStartUpdate);
     BOOL RunGameWindow(LaunchMode mode);
     // The login window of a new tab's child; false when it was abandoned or refused.
     bool RunLogin();
@@ -59,6 +66,8 @@ private:
     COwnedHandle m_hPingFinishedEvent;
     std::wstring m_strPageTitle;
     std::wstring m_strPageUrl;
+    // The shortcut start's update check; after the events it counts the start with, so it ends first.
+    std::optional<CStartUpdate> m_startUpdate;
     std::optional<COleScope> m_ole;            // the game window's browser needs OLE until the process ends
     std::unique_ptr<CMainFrame> m_pGameFrame;  // after m_ole: its browser goes first
 };

@@ -6,4 +6,5 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/app/DllHardening.cpp
     src/app/QuillonApp.cpp
     src/app/ResolveLaunchMode.cpp
+    src/app/StartUpdate.cpp
 )

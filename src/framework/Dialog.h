@@ -33,6 +33,8 @@ public:
     bool BindControl(int nId, CWnd& control);
 
 protected:
+    // In OnInitDialog: whether DoModal made the dialog (its loop shows it once idle).
+    bool IsModal() const noexcept { return m_bModal; }
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();

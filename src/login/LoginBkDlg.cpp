@@ -96,6 +96,10 @@ BOOL CLoginBkDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ::SetWindowTextW(m_hWnd, AppCaption);
     PaintPicture();
+    // The page stays hidden until its first navigation completes: the background shows now, and
+    // the browser is made while the player already sees the login window.
+    if (IsModal())
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     if (m_loginDlg.Create(m_hWnd)) {
         ::SetWindowPos(m_loginDlg, HWND_TOP, kLoginLeft, kLoginTop, kLoginWidth, kLoginHeight, 0);
         // From the next move of the background on, the page follows it.

@@ -21,6 +21,7 @@
 #include "ui/SkinImage.h"
 #include "ui/SkinMessageBox.h"
 
+#include <utility>
 #include <vector>
 
 CQuillonDlg* g_pMainDlg = nullptr;
@@ -52,7 +53,8 @@ DWORD ProcessOfWindow(HWND hWnd)
 
 }  // namespace
 
-CQuillonDlg::CQuillonDlg() noexcept : CDlgEx(IDD_MAINWND, nullptr)
+CQuillonDlg::CQuillonDlg(IStartUpdate* pStartUpdate) noexcept
+        : CDlgEx(IDD_MAINWND, nullptr), m_pStartUpdate(pStartUpdate)
 {
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
     g_pMainDlg = this;
@@ -82,6 +84,14 @@ BOOL CQuillonDlg::OnInitDialog()
     // The child's start is the longer wait: it runs while this window decodes its own pictures (its
     // messages wait in the queue until this dialog runs its loop).
     SpawnGameProcess();
+    if (m_pStartUpdate)
+        m_pStartUpdate->NotifyWhenAnswered(m_hWnd);
+    if (IsModal()) {
+        // 1 x 1 until the first tab attaches, nothing of the skin shows yet: the window is there
+        // for its children before its pictures are decoded.
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    }
     SetUpSkinAndControls();
     LoadHotkeys();
     // Before 6.0 the login page is also kept inside this window, 1 x 1 at the origin; the login
@@ -262,6 +272,17 @@ void CQuillonDlg::OnChildEnded(DWORD pid)
     case ChildEnded::Ignore:
         break;
     }
+}
+
+void CQuillonDlg::OnStartAnswered()
+{
+    IStartUpdate* pStartUpdate = std::exchange(m_pStartUpdate, nullptr);
+    if (!pStartUpdate || !pStartUpdate->TakesOver(m_bLoginAccepted || HasTabs()))
+        return;
+    m_children.TerminateAll(0);
+    RemoveKeyboardHook();
+    m_tray.Remove();
+    EndDialog(kEndedForUpdate);
 }
 
 void CQuillonDlg::GiveBackAfterChild()
@@ -585,8 +606,17 @@ LRESULT CQuillonDlg::OnCopyData(WPARAM wParam, LPARAM lParam)
     const DWORD from = ProcessOfWindow(reinterpret_cast<HWND>(wParam));
     if (!m_children.Has(from))
         return FALSE;
+    // A login is accepted only once the start's check has answered (or kept it waiting too long):
+    // an update found due takes the start over before any game, as when the check ran first.
+    if (m_pStartUpdate && m_pStartUpdate->WaitForAnswer())
+        OnStartAnswered();
+    if (!m_children.Has(from))
+        return FALSE;
     const auto title = TextOfCopyData(lParam);
-    return title && AcceptTabTitle(*title, from) ? TRUE : FALSE;
+    if (!title || !AcceptTabTitle(*title, from))
+        return FALSE;
+    m_bLoginAccepted = true;
+    return TRUE;
 }
 
 LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -599,6 +629,9 @@ LRESULT CQuillonDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return OnCopyData(wParam, lParam);
     case UM_CHILDENDED:
         OnChildEnded(static_cast<DWORD>(wParam));
+        return 0;
+    case UM_STARTANSWERED:
+        OnStartAnswered();
         return 0;
     case UM_NEWGAME:
         OnNewGame(wParam);

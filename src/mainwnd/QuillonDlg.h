@@ -15,12 +15,14 @@
 #include "ui/DlgEx.h"
 #include "ui/StaticEx.h"
 #include "mainwnd/PopInfoDlg.h"
+#include "mainwnd/StartUpdate.h"
 
 #include <string>
 
 class CQuillonDlg : public CDlgEx, public IHotkeyTarget {
 public:
-    CQuillonDlg() noexcept;
+    // With pStartUpdate, the start's update check still running beside this window (borrowed).
+    explicit CQuillonDlg(IStartUpdate* pStartUpdate = nullptr) noexcept;
     ~CQuillonDlg() override;
 
     // IHotkeyTarget
@@ -42,6 +44,8 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Whether a login of this window has been given its tab title.
+    bool LoginAccepted() const noexcept { return m_bLoginAccepted; }
     const CTabStrip& TabStrip() const noexcept { return m_strip; }
     const CTrayIcon& TrayIcon() const noexcept { return m_tray; }
     HWND SidePage() const noexcept { return m_hSidePage; }
@@ -86,6 +90,9 @@ private:
     void OnWindowPosChanging(WINDOWPOS& pos) const;
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     void OnChildEnded(DWORD pid);
+    // The start's check has answered: an update taking the start over ends this window and the
+    // login still running, without the quit that would end the swap's own window too.
+    void OnStartAnswered();
     void GiveBackAfterChild();
     // The tabs hear the mute state at the next tick of the 400 ms timer.
     void TellMuteSoon();
@@ -103,6 +110,8 @@ private:
     RECT TabWindowPlace() const;
     POINT ClientPointOf(UINT uMsg, LPARAM lParam) const;
 
+    IStartUpdate* m_pStartUpdate = nullptr;  // until its answer has been taken
+    bool m_bLoginAccepted = false;
     HICON m_hIcon = nullptr;
     CBtnEx m_btnHide;
     CBtnEx m_btnSystem;

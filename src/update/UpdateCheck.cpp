@@ -78,7 +78,7 @@ bool WriteUpdateTime()
     return WriteLauncherBinary(kUpdTimeValue, &now, sizeof(now));
 }
 
-bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
+bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64], CHttpSlots* pSlots)
 {
     PathText configPath;
     if (!ExeFolderPath(kConfigFileName, configPath))
@@ -87,6 +87,7 @@ bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
     const std::wstring address = settings.Value(ServerSetting::UpdateHost) + kConfigPath;
     CHttpRequest request(HttpCaller::UpdateConfig, address.c_str());
     request.m_pszFilePath = configPath;
+    request.m_pSlots = pSlots;
     // The start-up waits for this answer: a host that takes the connection and says nothing must
     // not hold the main window back for long.
     request.m_limits.nConnectMs = request.m_limits.nIdleMs = request.m_limits.nResponseMs = kConfigTimeoutMs;
@@ -104,12 +105,12 @@ bool FetchUpdateConfig(AddressText& updateAddress, char (&serverKey)[64])
     return true;
 }
 
-int CheckForUpdate(bool bThrottled, LaunchMode mode, AddressText& updateAddress)
+int CheckForUpdate(bool bThrottled, LaunchMode mode, AddressText& updateAddress, CHttpSlots* pSlots)
 {
     if (bThrottled && (!ModeRunsAutomaticCheck(mode) || !UpdateThrottle()))
         return 0;
     char serverKey[64] = {};
-    if (!FetchUpdateConfig(updateAddress, serverKey) || serverKey[0] == '\0')
+    if (!FetchUpdateConfig(updateAddress, serverKey, pSlots) || serverKey[0] == '\0')
         return 0;
     const std::wstring localKey = MakeVersionKey();
     wchar_t wideKey[kServerKeyChars + 1] = {};

@@ -58,6 +58,13 @@ MenuUpdateStep DecideMenuUpdate(bool bDue, bool bCanVerify) noexcept
     return bCanVerify ? MenuUpdateStep::Restart : MenuUpdateStep::CannotVerify;
 }
 
+StartUpdateStep DecideStartUpdate(bool bDue, bool bCanVerify, bool bLoginAccepted) noexcept
+{
+    // An update that cannot be verified fetches nothing, so ending the login for it would only
+    // make the player log in again.
+    return bDue && bCanVerify && !bLoginAccepted ? StartUpdateStep::TakeOver : StartUpdateStep::GoOn;
+}
+
 bool ExplainsUnverifiableUpdate(LaunchMode mode) noexcept
 {
     return mode == LaunchMode::Update;

@@ -35,6 +35,17 @@ enum class MenuUpdateStep {
 };
 MenuUpdateStep DecideMenuUpdate(bool bDue, bool bCanVerify) noexcept;
 
+// What a start through the shortcut does with its automatic check's answer, which comes while its
+// main window and first login are already up: an update that is due and can be verified takes the
+// start over (the window and its login end, the download and swap follow, as when the check ran
+// first); once a login has been accepted the player keeps the game, and the update waits for the
+// next start (its day is not recorded).
+enum class StartUpdateStep {
+    GoOn,      // this start goes on and counts itself
+    TakeOver,  // the main window ends and the update is downloaded and swapped in
+};
+StartUpdateStep DecideStartUpdate(bool bDue, bool bCanVerify, bool bLoginAccepted) noexcept;
+
 // Only the start that the player asked for explains that no update can be verified; the automatic
 // check at every start stays silent about it.
 bool ExplainsUnverifiableUpdate(LaunchMode mode) noexcept;

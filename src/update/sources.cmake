@@ -15,6 +15,7 @@ list(APPEND KAVRIN_WIN_SOURCES
     src/update/PrgsDlg.cpp
     src/update/Signature.cpp
     src/update/SignedData.cpp
+    src/update/StartUpdateCheck.cpp
     src/update/Timestamp.cpp
     src/update/UpdateCheck.cpp
     src/update/UpdateSwap.cpp

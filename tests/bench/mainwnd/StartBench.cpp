@@ -10,7 +10,7 @@
 //
 // Run (after the windows build): /usr/bin/python3 tests/bench/mainwnd/start_bench.py [rounds]
 // which installs the launcher in a fresh prefix against the stand-in servers and runs
-//   bench_start measure <rounds> <launcher> <bare browser host>
+//   bench_start measure <rounds> <launcher> <bare browser host> [nowarm]
 #include "framework/Handles.h"
 
 #include <windows.h>
@@ -239,7 +239,7 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int Measure(int rounds, const std::wstring& launcher, const std::wstring& browserHost)
+int Measure(int rounds, const std::wstring& launcher, const std::wstring& browserHost, bool bWarmUp)
 {
     const std::wstring launcherCmd = L"\"" + launcher + L"\" /KavrinD";
     const std::wstring self = SelfPath();
@@ -247,7 +247,8 @@ int Measure(int rounds, const std::wstring& launcher, const std::wstring& browse
     const std::wstring hostCmd = L"\"" + browserHost + L"\"";
     CRatio login, own, mainMem, settledMem, childMem;
     std::vector<double> loginMs, bareLoginMs, mainMb, bareMb, childMb, hostMb;
-    for (int r = -1; r < rounds; ++r) {  // round -1 warms the page cache and the wineserver up
+    // Round -1 warms the page cache and the wineserver up (a driver alternating launchers does it once).
+    for (int r = bWarmUp ? -1 : 0; r < rounds; ++r) {
         CStartFigures app, bare;
         const bool bLast = r == rounds - 1;
         const bool bApp = MeasureStart(launcherCmd, app, bLast ? "main process" : nullptr);
@@ -294,7 +295,7 @@ int Measure(int rounds, const std::wstring& launcher, const std::wstring& browse
 int wmain(int argc, wchar_t** argv)
 {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (mode == L"measure" && argc == 5)
-        return Measure(std::max(1, _wtoi(argv[2])), argv[3], argv[4]);
+    if (mode == L"measure" && (argc == 5 || (argc == 6 && std::wstring(argv[5]) == L"nowarm")))
+        return Measure(std::max(1, _wtoi(argv[2])), argv[3], argv[4], argc == 5);
     return 2;
 }

@@ -74,17 +74,32 @@ class Peer:
 def end_start(machine, proc, timeout=120):
     """Lets a launcher start run to its end: a start that opens the main window (its own, or that of
     the launcher it relaunched) has it closed through the caption, which ends it unasked while it has
-    no tabs. Returns proc's exit code and the seconds until the main window showed or proc ended."""
+    no tabs. A main window that an update's answer ends on its own may be followed by another (the
+    swap failed): each is closed until the start has ended. Returns proc's exit code and the seconds
+    until the first main window showed or proc ended."""
     started = time.monotonic()
     deadline = started + timeout
-    main = None
-    while time.monotonic() < deadline and main is None:
+    seconds = None
+    ended_by_close = False
+    while time.monotonic() < deadline and proc.poll() is None:
         main = find_main(machine, timeout=60)
-        if main is None and proc.poll() is not None:
-            break
-    seconds = time.monotonic() - started
-    if main is not None:
+        if seconds is None and (main is not None or proc.poll() is not None):
+            seconds = time.monotonic() - started
+        if main is None:
+            continue
         caption_close(machine, main["hwnd"])
+        try:
+            proc.wait(timeout=5)
+            ended_by_close = True
+        except subprocess.TimeoutExpired:
+            pass
+    if seconds is None:
+        seconds = time.monotonic() - started
+    if not ended_by_close:
+        # It ended by itself, after a swap: the launcher it relaunched is closed too.
+        main = find_main(machine, timeout=60)
+        if main is not None:
+            caption_close(machine, main["hwnd"])
     try:
         code = proc.wait(timeout=max(1, deadline - time.monotonic()))
     finally:

@@ -1,20 +1,39 @@
 """The real Kavrin.exe, signed per run, started through its shortcut's argument with an update due:
 a failed download changes nothing and leaves UpdTime unwritten; a download signed by the same
 publisher is swapped in and the new executable starts by itself (mode Installed, which sends its
-own "Game" ping); on the same UTC day no further automatic check runs. An update host that takes
-the connection and never answers holds the start up only for a bounded time."""
+own "Game" ping); on the same UTC day no further automatic check runs. The check runs beside the
+main window and its first login: an update found due while the login is up ends that login and its
+main window, and is swapped in as before. An update host that takes the connection and never
+answers holds the start up only for a bounded time."""
 
 import os
 import subprocess
 import time
 import unittest
 
-from e2elib import KAVRIN_EXE, LAUNCHER_KEY, Machine, StandinProcess
+from e2elib import KAVRIN_EXE, LAUNCHER_KEY, Machine, StandinProcess, wait_until
 from mainwnd.mainwin import caption_close, end_start, find_main
 from update.signing import Keys
 
 INSTALLED = r"C:\ProgramData\Morvane\GameLogin\Kavrin.exe"
 START_TIMEOUT = 120
+
+
+def logins(machine):
+    """Linux pids of this machine's login processes ("/newgm" children of a main window)."""
+    out = subprocess.run(["ps", "-eo", "pid=,args="], capture_output=True, text=True).stdout
+    found = set()
+    for line in out.splitlines():
+        pid, _, args = line.strip().partition(" ")
+        if "/newgm" not in args:
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if ("WINEPREFIX=" + machine.prefix + "\0").encode() in f.read():
+                    found.add(int(pid))
+        except OSError:
+            pass
+    return found
 
 
 def read(path):
@@ -90,6 +109,33 @@ class StartWithUpdate(unittest.TestCase):
         self.server.clear_log()
         self.assertEqual(self.start(machine)[0], 0)
         self.assertEqual(self.server.log("/update/ConfigKavrin.htm"), [], "checked again on the same UTC day")
+
+    def test_update_found_while_the_login_is_up_ends_it_and_is_swapped_in(self):
+        self.server.reset()
+        machine = self.machine("update-login")
+        installed = machine.host_path(INSTALLED)
+        # The answer takes about five seconds: the main window and the first login come before it.
+        self.server.set_fault("/update/ConfigKavrin.htm", "slow", chunk=16, delay=0.8, times=1)
+        proc = machine.start([INSTALLED, "/KavrinD"])
+        try:
+            login = wait_until(lambda: logins(machine), timeout=START_TIMEOUT)
+            self.assertTrue(login, "no login while the check ran")
+            self.assertIsNone(proc.poll(), "the start ended before its login came")
+            self.assertEqual(read(installed), self.old)
+            self.assertEqual(proc.wait(timeout=START_TIMEOUT), 0)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        # The login went with its main window; the relaunched launcher has its own.
+        self.assertTrue(wait_until(lambda: not (login & logins(machine)), timeout=10), "the login outlived the start")
+        self.assertEqual(read(installed), self.new)
+        self.assertIsNotNone(machine.reg_query(LAUNCHER_KEY, "UpdTime"))
+        main = find_main(machine, timeout=START_TIMEOUT)
+        self.assertIsNotNone(main, "the relaunched launcher shows no main window")
+        time.sleep(3)
+        # Only the relaunched start counts itself.
+        self.assertLessEqual(len(self.server.log("/active.htm")), 1)
+        caption_close(machine, main["hwnd"])
 
     def test_update_mode_keeps_a_launcher_when_nothing_is_swapped(self):
         # The menu's "更新" ends the running launcher and starts this mode: whatever keeps the swap

@@ -93,6 +93,23 @@ TEST(MenuUpdate, RestartsOnlyForAnUpdateThatCanBeVerified)
         EXPECT_EQ(DecideMenuUpdate(c.bDue, c.bCanVerify), c.step) << c.bDue << c.bCanVerify;
 }
 
+TEST(StartUpdate, OnlyADueVerifiableUpdateBeforeAnyAcceptedLoginTakesTheStartOver)
+{
+    struct Case {
+        bool bDue, bCanVerify, bLoginAccepted;
+        StartUpdateStep step;
+    };
+    const Case cases[] = {
+        {false, false, false, StartUpdateStep::GoOn}, {false, true, false, StartUpdateStep::GoOn},
+        {true, false, false, StartUpdateStep::GoOn},  {true, true, false, StartUpdateStep::TakeOver},
+        {true, true, true, StartUpdateStep::GoOn},    {false, true, true, StartUpdateStep::GoOn},
+        {true, false, true, StartUpdateStep::GoOn},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideStartUpdate(c.bDue, c.bCanVerify, c.bLoginAccepted), c.step)
+            << c.bDue << c.bCanVerify << c.bLoginAccepted;
+}
+
 TEST(MenuUpdate, OnlyTheAskedForUpdateExplainsAnUnverifiableLauncher)
 {
     const LaunchMode modes[] = {LaunchMode::NotInstalled, LaunchMode::Shortcut,      LaunchMode::Installed,
