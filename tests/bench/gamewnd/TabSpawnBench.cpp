@@ -1,12 +1,20 @@
 // Benchmark, run by hand: a new tab's spawn to the attach message the main window receives, against
-// a bare spawn-and-post (this program started the same way only to post one message back),
-// alternated round by round in one process tree.
+// two bare programs started the same way, alternated round by round in one process tree:
+//   bare spawn-and-post   this program, only to post one message back;
+//   bare browser host     bench_bare_browser.exe, which does the tab process's own job the same
+//                         way: a popup of the login window's size hosting the WebBrowser control,
+//                         navigated to the login page address (the same server setting), shown, then
+//                         the login's app: address asked for and refused in BeforeNavigate2. Under
+//                         Wine the control never reports the document complete (no HTML engine), so
+//                         it posts once shown ("ready") and at that BeforeNavigate2 ("login").
 //   tab     the launcher's own spawn of a tab's child (SpawnGameProcessFrom, as the main window
 //           does) of the page-playing test copy; its player logs in at once, then the game window
 //           attaches. Split into spawn to the accepted title (the login window's start and the
 //           login) and the accepted title to the attach (the game window's start in the process).
 //   hall    the same spawn path to a game window without a login (Kavrin.exe /gmhall): the game
 //           process's own way to the attach.
+// Each step is also written with OutputDebugString ("tabspawn: ..."), so that a run under
+// WINEDEBUG=+timestamp,+pid,+debugstr,+loaddll lines the processes' own traces up with it.
 // Run (after the windows build):
 //   d=$(tools/wine/start-xvfb.sh /tmp/bench-xvfb.pid)
 //   DISPLAY=$d KAVRIN_WINEPREFIX=$PWD/build/windows/wineprefix
@@ -15,6 +23,8 @@
 #include "framework/Handles.h"
 #include "protocol/GameProcess.h"
 #include "protocol/Messages.h"
+
+#include "../login/BareBrowserPost.h"
 
 #include <windows.h>
 
@@ -34,6 +44,8 @@ struct CSeen {
     double dTitleMs = -1;
     double dAttachedMs = -1;
     double dPostedMs = -1;
+    double dReadyMs = -1;
+    double dLoginMs = -1;
     HWND hFrame = nullptr;
 } g_seen;
 
@@ -50,13 +62,24 @@ LRESULT CALLBACK PeerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     switch (uMsg) {
     case WM_COPYDATA:
         g_seen.dTitleMs = NowMs();
+        ::OutputDebugStringA("tabspawn: title");
         return 1;
     case UM_ATTACHWND:
         g_seen.dAttachedMs = NowMs();
         g_seen.hFrame = reinterpret_cast<HWND>(wParam);
+        ::OutputDebugStringA("tabspawn: attach");
         return 0;
     case kPosted:
         g_seen.dPostedMs = NowMs();
+        return 0;
+    case kBareBrowserReady:
+        g_seen.dReadyMs = NowMs();
+        ::OutputDebugStringA("tabspawn: host ready");
+        return 0;
+    case kBareBrowserLogin:
+        g_seen.dLoginMs = NowMs();
+        g_seen.hFrame = reinterpret_cast<HWND>(wParam);
+        ::OutputDebugStringA("tabspawn: host login");
         return 0;
     default:
         break;
@@ -108,13 +131,15 @@ struct CFigure {
     }
     void Print(const CFigure& base) const
     {
+        if (values.empty() || base.values.empty())
+            return;
         std::vector<double> ratios;
         for (size_t i = 0; i < values.size() && i < base.values.size(); ++i)
             ratios.push_back(values[i] / base.values[i]);
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%s: median %.1f ms (%.1f-%.1f), ratio to bare spawn-and-post %.2f (%.2f-%.2f)\n", pName, Median(),
+        std::printf("%s: median %.1f ms (%.1f-%.1f), ratio to %s %.2f (%.2f-%.2f)\n", pName, Median(),
                     *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()),
-                    Median() / base.Median(), ratios.front(), ratios.back());
+                    base.pName, Median() / base.Median(), ratios.front(), ratios.back());
     }
 };
 
@@ -139,6 +164,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring self = L"\"" + folder + L"\\bench_tab_spawn.exe\" post " + peerArg;
     const std::wstring player = folder + L"\\..\\..\\win\\login\\kavrin_page_player.exe";
     const std::wstring hall = L"\"" + folder + L"\\..\\..\\..\\Kavrin.exe\" /gmhall /" + peerArg;
+    const std::wstring browserHost = L"\"" + folder + L"\\..\\login\\bench_bare_browser.exe\" " + peerArg;
     const std::wstring script = folder + L"\\tab-spawn-page.txt";
     {
         std::ofstream out(script.c_str(), std::ios::binary);
@@ -148,8 +174,10 @@ int wmain(int argc, wchar_t** argv)
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_SCRIPT", script.c_str());
     ::SetEnvironmentVariableW(L"KAVRIN_PAGE_REPORT", (folder + L"\\tab-spawn-report.txt").c_str());
 
-    CFigure bare{"bare spawn-and-post", {}}, tab{"tab spawn to attach", {}}, toTitle{"  spawn to accepted title", {}},
-        titleToAttach{"  accepted title to attach", {}}, hallAttach{"game window (/gmhall) spawn to attach", {}};
+    CFigure bare{"bare spawn-and-post", {}}, hostReady{"bare browser host, spawn to ready", {}},
+        hostLogin{"bare browser host, spawn to login", {}}, tab{"tab spawn to attach", {}},
+        toTitle{"  spawn to accepted title", {}}, titleToAttach{"  accepted title to attach", {}},
+        hallAttach{"game window (/gmhall) spawn to attach", {}};
     for (int r = -1; r < rounds; ++r) {  // round -1 warms the page cache and the wineserver up
         g_seen = {};
         double t0 = NowMs();
@@ -159,7 +187,19 @@ int wmain(int argc, wchar_t** argv)
         End(post, nullptr);
 
         g_seen = {};
+        ::OutputDebugStringA("tabspawn: spawn bare browser host");
+        t0 = NowMs();
+        COwnedHandle host = CreateLauncherProcess(browserHost);
+        if (!PumpUntil([] { return g_seen.dLoginMs >= 0; })) {
+            std::printf("round %d: the bare browser host did not post its login\n", r);
+            return 1;
+        }
+        const double dReady = g_seen.dReadyMs - t0, dLogin = g_seen.dLoginMs - t0;
+        End(host, g_seen.hFrame);
+
+        g_seen = {};
         COwnedHandle child;
+        ::OutputDebugStringA("tabspawn: spawn tab");
         t0 = NowMs();
         if (!SpawnGameProcessFrom(player, hPeer, 0, child) || !PumpUntil([] { return g_seen.dAttachedMs >= 0; })) {
             std::printf("round %d: the tab's game window did not attach\n", r);
@@ -179,10 +219,14 @@ int wmain(int argc, wchar_t** argv)
         End(game, g_seen.hFrame);
         if (r < 0)
             continue;
-        std::printf("round %d: bare %.1f ms, tab %.1f ms (title at %.1f), game window %.1f ms\n", r, dPost, dTab,
-                    dTitle, dHall);
+        std::printf(
+            "round %d: bare %.1f ms, browser host %.1f ms (ready at %.1f), tab %.1f ms (title at %.1f), game "
+            "window %.1f ms\n",
+            r, dPost, dLogin, dReady, dTab, dTitle, dHall);
         std::fflush(stdout);
         bare.values.push_back(dPost);
+        hostReady.values.push_back(dReady);
+        hostLogin.values.push_back(dLogin);
         tab.values.push_back(dTab);
         toTitle.values.push_back(dTitle);
         titleToAttach.values.push_back(dTab - dTitle);
@@ -191,8 +235,11 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%s: median %.1f ms (%.1f-%.1f)\n", bare.pName, bare.Median(),
                 *std::min_element(bare.values.begin(), bare.values.end()),
                 *std::max_element(bare.values.begin(), bare.values.end()));
-    for (const CFigure* p : {&tab, &toTitle, &titleToAttach, &hallAttach})
+    for (const CFigure* p : {&hostReady, &hostLogin, &tab, &toTitle, &titleToAttach, &hallAttach})
         p->Print(bare);
+    for (const CFigure* p : {&tab, &toTitle, &hallAttach})
+        p->Print(hostLogin);
+    tab.Print(hostReady);
     std::printf("target: tab spawn to attach <= 1.20 of the bare spawn-and-post\n");
     ::DeleteFileW(script.c_str());
     ::DestroyWindow(hPeer);
