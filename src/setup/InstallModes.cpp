@@ -7,17 +7,20 @@
 
 #include <windows.h>
 
-void WaitForPing(const CPingEvents& events)
+void WaitForPing(const CPingEvents& events, HANDLE hWorker)
 {
     // The ping keeps to its own limits; the margin covers what they cannot bound (a name lookup).
     constexpr DWORD kMarginMs = 5000;
-    ::WaitForSingleObject(events.m_hPingFinished, TimeLimitsFor(HttpCaller::StatisticsPing).nTransferMs + kMarginMs);
+    constexpr DWORD kThreadEndMs = 2000;
+    if (::WaitForSingleObject(events.m_hPingFinished,
+                              TimeLimitsFor(HttpCaller::StatisticsPing).nTransferMs + kMarginMs) == WAIT_OBJECT_0)
+        ::WaitForSingleObject(hWorker, kThreadEndMs);
 }
 
 void ReportAndWaitForPing(StatisticsEvent event, const CPingEvents& events)
 {
-    if (ReportStatisticsEvent(event, events))
-        WaitForPing(events);
+    if (const COwnedHandle worker = ReportStatisticsEvent(event, events))
+        WaitForPing(events, worker.Get());
 }
 
 void RunInstallMode(const CPingEvents& events)

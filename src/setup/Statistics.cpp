@@ -31,37 +31,37 @@ DWORD WINAPI PingWorker(void* pParam)
     return 0;
 }
 
-bool ReportEvent(ProfileKey counter, const wchar_t* pszBaseAddress, const CPingEvents& events)
+COwnedHandle ReportEvent(ProfileKey counter, const wchar_t* pszBaseAddress, const CPingEvents& events)
 {
     const uint32_t count = IncrementStatisticCounter(counter);
     AddressText address = {};
     if (!pszBaseAddress || !MakeReportAddress(pszBaseAddress, count, address, kAddressChars))
-        return false;
+        return {};
     if (!events.m_hArgumentTaken || !events.m_hPingFinished)
-        return false;
+        return {};
 
     CPingParam param = {address, events.m_hArgumentTaken, nullptr};
     const HANDLE hProcess = ::GetCurrentProcess();
     if (!::DuplicateHandle(hProcess, events.m_hPingFinished, hProcess, &param.m_hPingFinished, 0, FALSE,
                            DUPLICATE_SAME_ACCESS))
-        return false;
+        return {};
     COwnedHandle worker(::CreateThread(nullptr, 0, PingWorker, &param, 0, nullptr));
     if (!worker) {
         ::CloseHandle(param.m_hPingFinished);
-        return false;
+        return {};
     }
     ::WaitForSingleObject(events.m_hArgumentTaken, INFINITE);
     ::ResetEvent(events.m_hArgumentTaken);
-    return true;
+    return worker;
 }
 
-bool ReportStatisticsEvent(StatisticsEvent event, const CPingEvents& events)
+COwnedHandle ReportStatisticsEvent(StatisticsEvent event, const CPingEvents& events)
 {
     const CServerSettings settings = LoadServerSettings();
     AddressText base = {};
     if (!MakeReportBaseAddress(event, settings.Value(ServerSetting::StatisticsHost), base, kAddressChars)) {
         IncrementStatisticCounter(CounterOf(event));
-        return false;
+        return {};
     }
     return ReportEvent(CounterOf(event), base, events);
 }

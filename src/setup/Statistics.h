@@ -2,6 +2,7 @@
 // one GET to the statistics server from a short-lived worker; the reply is not read.
 #pragma once
 
+#include "framework/Handles.h"
 #include "setup/StatisticsRules.h"
 
 #include <windows.h>
@@ -14,11 +15,12 @@ struct CPingEvents {
 
 // Counts (the counter is written before and whatever becomes of the request) and starts the
 // ping worker; returns once the worker holds its copy of the address, with ArgumentTaken clear
-// again. False when no worker was started, and then nothing will set PingFinished.
-bool ReportEvent(ProfileKey counter, const wchar_t* pszBaseAddress, const CPingEvents& events);
+// again. The worker's thread, for a caller about to end the process to wait for; empty when no
+// worker was started, and then nothing will set PingFinished.
+COwnedHandle ReportEvent(ProfileKey counter, const wchar_t* pszBaseAddress, const CPingEvents& events);
 
 // ReportEvent with the event's counter and address on the StatisticsHost setting.
-bool ReportStatisticsEvent(StatisticsEvent event, const CPingEvents& events);
+COwnedHandle ReportStatisticsEvent(StatisticsEvent event, const CPingEvents& events);
 
 // The worker thread routine: takes the parameter ReportEvent hands it, sends the ping, returns 0.
 DWORD WINAPI PingWorker(void* pParam);

@@ -44,7 +44,7 @@ void RemoveHalls()
 
 }  // namespace
 
-bool RunUninstall(const CPingEvents& events)
+COwnedHandle RunUninstall(const CPingEvents& events)
 {
     ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kLauncherKeyPath);
     RemoveShortcuts();
@@ -52,15 +52,15 @@ bool RunUninstall(const CPingEvents& events)
     PathText exePath;
     if (ModulePath(exePath))
         StartSelfDeleteScript(exePath);
-    const bool bPinging = ReportStatisticsEvent(StatisticsEvent::Uninstall, events);
+    COwnedHandle worker = ReportStatisticsEvent(StatisticsEvent::Uninstall, events);
     SkinMessageBox(nullptr, kFinalMessage, AppCaption, MB_OK);
-    return bPinging;
+    return worker;
 }
 
 void RunUninstallMode(const CPingEvents& events)
 {
     if (SkinMessageBox(nullptr, kUninstallQuestion, AppCaption, MB_YESNO) != IDYES)
         return;
-    if (RunUninstall(events))
-        WaitForPing(events);
+    if (const COwnedHandle worker = RunUninstall(events))
+        WaitForPing(events, worker.Get());
 }

@@ -247,10 +247,14 @@ int Report(const std::wstring& eventName)
         return 2;
     COwnedHandle argumentTaken(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     COwnedHandle pingFinished(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const bool started = ReportStatisticsEvent(event->second, {argumentTaken.Get(), pingFinished.Get()});
+    const COwnedHandle worker = ReportStatisticsEvent(event->second, {argumentTaken.Get(), pingFinished.Get()});
+    const bool started = static_cast<bool>(worker);
     Print("started", started ? 1 : 0);
     Print("argument_taken_clear", ::WaitForSingleObject(argumentTaken.Get(), 0) == WAIT_TIMEOUT ? 1 : 0);
     Print("finished", started && ::WaitForSingleObject(pingFinished.Get(), 30000) == WAIT_OBJECT_0 ? 1 : 0);
+    // As the launcher does before it ends: the worker's own end, not only its request's.
+    if (started)
+        ::WaitForSingleObject(worker.Get(), 2000);
     return 0;
 }
 
