@@ -121,13 +121,6 @@ struct HookTraits {
     static void Close(Handle h) noexcept { ::UnhookWindowsHookEx(h); }
 };
 
-// Waits for the callbacks of the wait to finish: what they use may go once the owner has.
-struct WaitRegistrationTraits {
-    using Handle = HANDLE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::UnregisterWaitEx(h, INVALID_HANDLE_VALUE); }
-};
-
 struct LocalMemoryTraits {
     using Handle = HLOCAL;
     static Handle Invalid() noexcept { return nullptr; }
@@ -173,8 +166,6 @@ using COwnedBCryptAlgorithm = CUniqueHandle<BCryptAlgorithmTraits>;
 using COwnedBCryptHash = CUniqueHandle<BCryptHashTraits>;
 // A window made by its owner object (a tooltip, a child it creates), destroyed with the object.
 using COwnedWindow = CUniqueHandle<WindowTraits>;
-// A wait registered with RegisterWaitForSingleObject.
-using COwnedWaitRegistration = CUniqueHandle<WaitRegistrationTraits>;
 // Memory the system allocated for the caller with LocalAlloc (security descriptors, FormatMessage).
 using COwnedLocalMemory = CUniqueHandle<LocalMemoryTraits>;
 

@@ -5,7 +5,6 @@
 
 CStartUpdateCheck::~CStartUpdateCheck()
 {
-    m_wait.Reset();
     CancelHttpWorker(m_hWorker, m_slots);
 }
 
@@ -13,13 +12,17 @@ void CStartUpdateCheck::Start(LaunchMode mode)
 {
     m_mode = mode;
     m_hWorker.Reset(::CreateThread(nullptr, 0, WorkerThread, this, 0, nullptr));
-    if (!m_hWorker)
+    if (!m_hWorker) {
         Work();
+        Answered();
+    }
 }
 
 DWORD WINAPI CStartUpdateCheck::WorkerThread(void* pParam)
 {
-    static_cast<CStartUpdateCheck*>(pParam)->Work();
+    auto* pCheck = static_cast<CStartUpdateCheck*>(pParam);
+    pCheck->Work();
+    pCheck->Answered();
     return 0;
 }
 
@@ -30,21 +33,20 @@ void CStartUpdateCheck::Work()
     m_bCanVerify = m_bDue && !PinnedPublishers().empty();
 }
 
+// Whichever of the answer and the request to be told comes second posts the message, so it is
+// posted once. No registered wait: under Wine each costs two pool threads of about 1 MB each.
 void CStartUpdateCheck::NotifyWhenAnswered(HWND hNotify, UINT nMessage)
 {
     m_hNotify = hNotify;
     m_nMessage = nMessage;
-    // The worker's handle is signalled when it ends, so a wait on it also tells of an answer that
-    // came before this call; without a worker or a wait the answer is in already.
-    if (!m_hWorker ||
-        !::RegisterWaitForSingleObject(m_wait.Put(), m_hWorker.Get(), OnAnswered, this, INFINITE, WT_EXECUTEONLYONCE))
+    if (m_state.exchange(kToldWhere) == kAnswered)
         ::PostMessageW(hNotify, nMessage, 0, 0);
 }
 
-void CALLBACK CStartUpdateCheck::OnAnswered(void* pContext, BOOLEAN)
+void CStartUpdateCheck::Answered()
 {
-    const auto* pCheck = static_cast<const CStartUpdateCheck*>(pContext);
-    ::PostMessageW(pCheck->m_hNotify, pCheck->m_nMessage, 0, 0);
+    if (m_state.exchange(kAnswered) == kToldWhere)
+        ::PostMessageW(m_hNotify, m_nMessage, 0, 0);
 }
 
 bool CStartUpdateCheck::IsAnswered(DWORD nWaitMs) const noexcept

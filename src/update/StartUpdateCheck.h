@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 class CStartUpdateCheck {
 public:
     CStartUpdateCheck() noexcept = default;
@@ -30,8 +32,8 @@ public:
 
 private:
     static DWORD WINAPI WorkerThread(void* pParam);
-    static void CALLBACK OnAnswered(void* pContext, BOOLEAN bTimedOut);
     void Work();
+    void Answered();
 
     LaunchMode m_mode = LaunchMode::Shortcut;
     // Written by the worker only, read only once it has ended.
@@ -40,8 +42,8 @@ private:
     bool m_bCanVerify = false;
     HWND m_hNotify = nullptr;
     UINT m_nMessage = 0;
+    static constexpr int kNeither = 0, kAnswered = 1, kToldWhere = 2;
+    std::atomic<int> m_state{kNeither};
     CHttpSlots m_slots;
     COwnedHandle m_hWorker;
-    // Last: unregistered, its callback finished, before the worker's handle goes.
-    COwnedWaitRegistration m_wait;
 };
