@@ -24,3 +24,19 @@ def run_probe(machine, exe, *args, timeout=120):
         if sep:
             values[key.strip()] = value.strip()
     return values
+
+
+def assert_swaps(test, folder, cases):
+    """Each (name, expected) of cases: a copy of test's launcher in folder\\name swaps in the server's
+    /download/name.exe or refuses it, and afterwards holds that file or is still itself."""
+    for name, expected in cases:
+        with test.subTest(update=name):
+            exe = "%s\\%s\\Kavrin.exe" % (folder, name)
+            test.machine.copy_in(test.files["launcher"], exe)
+            values = run_probe(test.machine, exe, "swap", test.server.url("/download/%s.exe" % name))
+            test.assertEqual(values["swap"], expected)
+            with open(test.machine.host_path(exe), "rb") as f:
+                now = f.read()
+            wanted = test.keys.path(name + ".exe") if expected == "swapped" else test.files["launcher"]
+            with open(wanted, "rb") as f:
+                test.assertEqual(now, f.read())

@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 from e2elib import Machine, StandinProcess
-from update.probe import PROBE, run_probe
+from update.probe import PROBE, assert_swaps, run_probe
 from update.signing import Keys, Signer, tampered
 
 
@@ -89,17 +89,7 @@ class KeyRotation(unittest.TestCase):
                 self.assertEqual(values["check"], expected)
 
     def test_the_launcher_takes_an_update_signed_by_its_nested_key_alone(self):
-        for name, expected in (("update-b", "swapped"), ("update-c", "refused")):
-            with self.subTest(update=name):
-                exe = "C:\\rot\\%s\\Kavrin.exe" % name
-                self.machine.copy_in(self.files["launcher"], exe)
-                values = run_probe(self.machine, exe, "swap", self.server.url("/download/%s.exe" % name))
-                self.assertEqual(values["swap"], expected)
-                with open(self.machine.host_path(exe), "rb") as f:
-                    now = f.read()
-                wanted = self.keys.path(name + ".exe") if expected == "swapped" else self.files["launcher"]
-                with open(wanted, "rb") as f:
-                    self.assertEqual(now, f.read())
+        assert_swaps(self, "C:\\rot", (("update-b", "swapped"), ("update-c", "refused")))
 
     def test_a_signature_copied_from_another_file_names_no_signer(self):
         values = run_probe(self.machine, self.windows("launcher"), "key", self.windows("c-grafted-b"))

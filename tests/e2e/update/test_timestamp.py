@@ -8,7 +8,7 @@ import shutil
 import unittest
 
 from e2elib import Machine, StandinProcess
-from update.probe import PROBE, run_probe
+from update.probe import PROBE, assert_swaps, run_probe
 from update.signing import Keys, Signer
 from update.timestamping import Authority, TimestampServer
 
@@ -109,17 +109,7 @@ class ExpiredNestedSigner(unittest.TestCase):
         self.assertEqual(pinned, ",".join([self.keys.a.pin, self.expired.pin]))
 
     def test_the_launcher_takes_an_update_stamped_while_the_key_was_valid(self):
-        for name, expected in (("update-stamped", "swapped"), ("update-bare", "refused")):
-            with self.subTest(update=name):
-                exe = "C:\\ts\\%s\\Kavrin.exe" % name
-                self.machine.copy_in(self.files["launcher"], exe)
-                values = run_probe(self.machine, exe, "swap", self.server.url("/download/%s.exe" % name))
-                self.assertEqual(values["swap"], expected)
-                with open(self.machine.host_path(exe), "rb") as f:
-                    now = f.read()
-                wanted = self.keys.path(name + ".exe") if expected == "swapped" else self.files["launcher"]
-                with open(wanted, "rb") as f:
-                    self.assertEqual(now, f.read())
+        assert_swaps(self, "C:\\ts", (("update-stamped", "swapped"), ("update-bare", "refused")))
 
 
 if __name__ == "__main__":
