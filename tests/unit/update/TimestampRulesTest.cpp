@@ -1,5 +1,7 @@
 #include "update/TimestampRules.h"
 
+#include "DerBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,36 +9,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace der_builder;
 
-Bytes Der(uint8_t tag, const Bytes& value)
-{
-    Bytes out{tag};
-    if (value.size() < 0x80) {
-        out.push_back(static_cast<uint8_t>(value.size()));
-    } else {
-        out.push_back(0x81);
-        out.push_back(static_cast<uint8_t>(value.size()));
-    }
-    out.insert(out.end(), value.begin(), value.end());
-    return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-Bytes Text(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-const Bytes kSha256Oid = {0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01};
-const Bytes kSha1Oid = {0x2B, 0x0E, 0x03, 0x02, 0x1A};
 const Bytes kPolicy = {0x2B, 0x06, 0x01, 0x04, 0x01};
 const Bytes kDigest(32, 0xA5);
 
